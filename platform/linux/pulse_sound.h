@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+// Plays WAVE files on the sound server's default output, one at a time.
+//
+// play() reads the file and returns; the sound plays on in the sound server's
+// client thread. A new sound, or a name that cannot be played, ends the sound
+// still playing. Failures (no server, no such file, not a WAVE file) are silent.
+// The connection to the server is made on first use and made again after it was
+// lost.
+class PulseSoundPlayer {
+  public:
+    PulseSoundPlayer();
+    ~PulseSoundPlayer();
+    PulseSoundPlayer(const PulseSoundPlayer&) = delete;
+    PulseSoundPlayer& operator=(const PulseSoundPlayer&) = delete;
+
+    void play(const QString& path);
+    void stop();
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
