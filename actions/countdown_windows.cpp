@@ -44,17 +44,17 @@ QString TWordWindow::word() const {
 
 void TWordWindow::setWord(const QString& word) {
     word_->setText(word);
-    fitToSizingLabel();
+    fitToWord();
 }
 
 void TWordWindow::applyOverlayFont(const OverlayFont& font) {
     ::applyOverlayFont(big_, font);
     ::applyOverlayFont(sizing_, font);
     big_->adjustSize();
-    fitToSizingLabel();
+    fitToWord();
 }
 
-void TWordWindow::fitToSizingLabel() {
+void TWordWindow::fitToWord() {
     sizing_->setText(CountdownPlacement::sizingText(word_->text()));
     sizing_->adjustSize();
     const QRect screen = OverlayWindow::screenRect();

@@ -37,10 +37,11 @@ class TWordWindow : public QWidget, public WordDisplay {
     void setWord(const QString& word);
     // The overlay font for the big and the sizing label; then sized and placed again.
     void applyOverlayFont(const OverlayFont& font);
+    // The sizing label takes the word label's text (a language file writes both
+    // labels by name) and the window is sized and placed again.
+    void fitToWord();
 
   private:
-    void fitToSizingLabel();
-
     QLabel* big_;
     QLabel* word_;
     QLabel* sizing_;

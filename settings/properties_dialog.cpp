@@ -344,8 +344,9 @@ void TPropertiesF::loadControls() {
     setListText(ComboBox7, s.timerStep);
     setListText(ComboBox8, s.typeSystem);
     Edit4->setText(s.timerAmbit);
-    Edit5->setText(s.stepMouse);
-    mouseStep_ = s.stepMouse;
+    // The step configured, not the working one: "Move: continuously/on step" may have
+    // switched the working step to continuous before the first opening.
+    Edit5->setText(mouseStep_);
     setListText(ComboBox9, s.stepMouseClick);
 }
 
@@ -366,6 +367,7 @@ bool TPropertiesF::applyLanguage() {
     }
     const LanguageTexts texts = LanguageFile::read(*file.lines);
     LanguageApplier::apply(texts, QApplication::topLevelWidgets());
+    OverlayWindows::fitToWords(QApplication::topLevelWidgets());
     languageTexts_ = texts;
     for (auto it = texts.stored.cbegin(); it != texts.stored.cend(); ++it) {
         if (it.key() == LanguageTable::kDeleteTitle) {

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include "actions/countdown_windows.h"
 #include "editor/command_runner.h"
 #include "editor/command_tree.h"
 #include "editor/name_dialogs.h"
@@ -87,6 +88,18 @@ TEST_F(LanguageTest, ChangingTheLanguageListAppliesCompleteNamesOnly) {
     EXPECT_EQ(widget<QComboBox>(*panel(), "ComboBox1")->currentIndex(), shownType);
     EXPECT_EQ(widget<QCheckBox>(*dialog, "CheckBox1")->text(),
               QStringLiteral("Загружать при запуске сеанса"));
+
+    // The countdown windows take the new, longer words and still have room for the
+    // seconds.
+    const std::pair<TWordWindow*, const char*> countdowns[] = {
+        {form->runner()->RebootF(), "LabelRebootLNG"},
+        {form->runner()->ShutDownF(), "LabelShutDownLNG"}};
+    for (const auto& [window, sizingName] : countdowns) {
+        const QLabel* sizing = widget<QLabel>(*window, sizingName);
+        EXPECT_EQ(sizing->text(), window->word() + QStringLiteral(" 9999"));
+        EXPECT_EQ(window->size(), sizing->size());
+        EXPECT_GE(window->width(), QFontMetrics(sizing->font()).horizontalAdvance(sizing->text()));
+    }
 
     QLineEdit* typed = widget<QComboBox>(*dialog, "ComboBox1")->lineEdit();
     typed->clear();

@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QTabWidget>
 
+#include "actions/countdown_windows.h"
 #include "actions/hint_window.h"
 #include "actions/mouse_control.h"
 #include "core/interval_timer.h"
@@ -100,6 +101,23 @@ TEST_F(PropertiesTest, OkTakesTheNumbersAndFiltersAndSetsTheRecognitionInterval)
     EXPECT_EQ(s.stepMouse, QStringLiteral("1"));
     form->runner()->mouse().run(toggle);
     EXPECT_EQ(s.stepMouse, QStringLiteral("7"));
+}
+
+// The dialog's pages are filled when it first opens: a switch to continuous movement
+// made before that is no configured step, and switching back still restores it.
+TEST_F(PropertiesTest, ContinuousMovementBeforeTheFirstOpeningIsNoConfiguredStep) {
+    startWithLanguage(QStringLiteral("Russian"));
+    const QString configured = state.settings.stepMouse;
+    ASSERT_NE(configured, QStringLiteral("1"));
+    Command toggle;
+    toggle.runAction = QStringLiteral("Move: continuously/on step");
+    form->runner()->mouse().run(toggle);
+    ASSERT_EQ(state.settings.stepMouse, QStringLiteral("1"));
+    openDialog(
+        [&](TPropertiesF& d) { EXPECT_EQ(widget<QLineEdit>(d, "Edit5")->text(), configured); },
+        false);
+    form->runner()->mouse().run(toggle);
+    EXPECT_EQ(state.settings.stepMouse, configured);
 }
 
 // A value that would break the program is refused by name; nothing of OK is taken
@@ -312,14 +330,10 @@ TEST_F(PropertiesTest, FontDialogTakesNamedColoursAndSingleStylesOnly) {
 // A countdown window is as wide as its count text with " 9999" in the overlay font,
 // 10 pixels from the right edge of the screen.
 TEST_F(PropertiesTest, OverlayFontSizesAndPlacesTheCountdownWindows) {
-    QWidget timer;
-    timer.setObjectName(QStringLiteral("TTimerF"));
-    auto* label1 = new QLabel(QStringLiteral("Таймер"), &timer);
-    label1->setObjectName(QStringLiteral("Label1"));
-    auto* sizing = new QLabel(&timer);
-    sizing->setObjectName(QStringLiteral("LabelWH"));
-    auto* count = new QLabel(QStringLiteral("Таймер"), &timer);
-    count->setObjectName(QStringLiteral("TimerFLabelTimer"));
+    TTimerF timer;
+    timer.setWord(QStringLiteral("Таймер"));
+    auto* label1 = widget<QLabel>(timer, "Label1");
+    auto* sizing = widget<QLabel>(timer, "LabelWH");
     OverlayFont font;
     font.family = QStringLiteral("DejaVu Sans");
     font.pointSize = 40;
