@@ -178,20 +178,21 @@ void X11Input::button(unsigned int number, bool down) {
 }
 
 // The server keeps a key or button that a client pressed down after the client is
-// gone, so whatever is still held is released before the program goes. The releases
-// reach the server before the keycodes are unbound.
+// gone, so whatever is still held is released before the program goes: the buttons
+// first, as a click happens inside the modifiers held around it. The releases reach
+// the server before the keycodes are unbound.
 void X11Input::releaseAll() {
     if (!available_) {
         return;
     }
-    for (auto key = held_.rbegin(); key != held_.rend(); ++key) {
-        XTestFakeKeyEvent(display_, key->second, False, CurrentTime);
-    }
-    held_.clear();
     for (auto number = heldButtons_.rbegin(); number != heldButtons_.rend(); ++number) {
         XTestFakeButtonEvent(display_, *number, False, CurrentTime);
     }
     heldButtons_.clear();
+    for (auto key = held_.rbegin(); key != held_.rend(); ++key) {
+        XTestFakeKeyEvent(display_, key->second, False, CurrentTime);
+    }
+    held_.clear();
     XSync(display_, False);
     unbindTimer_.stop();
     unbindReleasedSpares();

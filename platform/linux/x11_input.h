@@ -30,8 +30,9 @@ class X11Input {
     void button(unsigned int number, bool down);
     void moveTo(QPoint rootPosition);
     QPoint position();
-    // Every key and button pressed here and not yet released goes up, last pressed
-    // first, and every spare keycode is unbound at once: for the end of the program.
+    // Every button and then every key pressed here and not yet released goes up, last
+    // pressed first, and every spare keycode is unbound at once: for the end of the
+    // program.
     void releaseAll();
 
     // How long a spare keycode stays bound after its key went up.

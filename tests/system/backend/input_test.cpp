@@ -134,9 +134,9 @@ TEST_F(InputTest, EveryKeyOfTheTableArrivesWhateverTheKeyboardMap) {
     XCloseDisplay(d);
 }
 
-// At the end of the program whatever it still holds goes up, last pressed first, and
-// the spare keycodes are given back at once: the server keeps a key or button down
-// after the client that pressed it is gone.
+// At the end of the program whatever it still holds goes up, buttons first, then the
+// keys last pressed first, and the spare keycodes are given back at once: the server
+// keeps a key or button down after the client that pressed it is gone.
 TEST_F(InputTest, ReleaseAllLetsGoOfEveryKeyAndButtonStillHeld) {
     Display* d = XOpenDisplay(nullptr);
     ASSERT_NE(d, nullptr);
@@ -173,7 +173,7 @@ TEST_F(InputTest, ReleaseAllLetsGoOfEveryKeyAndButtonStillHeld) {
     EXPECT_FALSE(anythingHeld());
     EXPECT_EQ(mapNow(), before) << "the spare keycode is given back at once";
     ASSERT_TRUE(waitForInputLines(10));
-    EXPECT_EQ(inputLines().mid(7), QStringList({"release F24", "release Control_L", "release 3"}));
+    EXPECT_EQ(inputLines().mid(7), QStringList({"release 3", "release F24", "release Control_L"}));
     platform_->releaseAll();  // nothing held any more: nothing sent
     std::this_thread::sleep_for(200ms);
     EXPECT_EQ(inputLines().size(), 10);
