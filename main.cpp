@@ -1,13 +1,16 @@
 #include <QApplication>
 #include <QDir>
 #include <QLocale>
+#include <QSessionManager>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "core/app_state.h"
 #include "core/first_start.h"
 #include "core/program_folder.h"
 #include "core/program_identity.h"
+#include "core/termination_signals.h"
 #include "core/user_messages.h"
 #include "editor/dialog_prompts.h"
 #include "editor/main_window.h"
@@ -59,6 +62,9 @@ int main(int argc, char** argv) {
     if (const int code = handleArguments(argc, argv); code >= 0) {
         return code;
     }
+    // From here on SIGTERM, SIGINT and SIGHUP wait in a pipe for the event loop, which
+    // ends the program as closing it does instead of leaving keys and buttons held.
+    TerminationSignals::catchSignals();
     std::unique_ptr<Platform> platform = createPlatform();
     if (!platform->claimSingleInstance()) {
         return 0;  // another copy runs
@@ -66,6 +72,28 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(ProgramIdentity::kTitle);
     QApplication::setQuitOnLastWindowClosed(false);
+    // Read as soon as an event loop runs, a message box's of the start-up as well.
+    TerminationSignals termination;
+    TForm1* mainWindow = nullptr;
+    bool ending = false;
+    const auto endWithoutQuestions = [&](const char* why) {
+        if (std::exchange(ending, true)) {
+            return;
+        }
+        std::fprintf(stderr, "quenda: %s: ending without saving\n", why);
+        if (mainWindow) {
+            mainWindow->endWithoutQuestions();
+        } else {
+            QCoreApplication::exit(0);  // nothing pressed yet
+        }
+    };
+    QObject::connect(&termination, &TerminationSignals::received, &app, [&](int signalNumber) {
+        endWithoutQuestions(TerminationSignals::name(signalNumber));
+    });
+    // The session ends: nobody may be there to answer a question.
+    QObject::connect(
+        &app, &QGuiApplication::commitDataRequest, &app,
+        [&](QSessionManager&) { endWithoutQuestions("the session ends"); }, Qt::DirectConnection);
     MessageBoxReporter errors;
     AppState state;
     state.programFolder = programFolder(QApplication::applicationDirPath(), state.messages, errors);
@@ -74,6 +102,10 @@ int main(int argc, char** argv) {
     DialogPrompts prompts;
     TForm1 form1(state, *platform, errors, prompts);
     prompts.setWindow(&form1);
+    mainWindow = &form1;
+    // However the event loop ends (the window closed, a signal, the session's end),
+    // the desktop is left with nothing held.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &form1, [&] { form1.leaveDesktop(); });
     // Said once the window is on the screen (asking the desktop, a second X connection
     // and the system bus, does not hold up the start), normally in the language the
     // settings dialog puts in. Connected at once: an error box while the other windows
@@ -92,5 +124,8 @@ int main(int argc, char** argv) {
     TAboutF aboutF(state, &form1);
     // The settings dialog comes last: creating it puts the language into every window.
     TPropertiesF propertiesF(form1, state, *platform, errors, prompts);
+    if (ending) {
+        return 0;  // ended while the windows were made: the event loop is not started
+    }
     return QApplication::exec();
 }

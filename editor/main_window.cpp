@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <cstdio>
 
+#include "actions/countdown_windows.h"
 #include "actions/volume_control.h"
 #include "core/command_file.h"
 #include "core/number_text.h"
@@ -389,6 +390,37 @@ void TForm1::closeEvent(QCloseEvent* event) {
     runner_->closePort();
     RxTrayIcon1->hide();
     QApplication::quit();
+}
+
+void TForm1::endWithoutQuestions() {
+    leaveDesktop();
+    RxTrayIcon1->hide();
+    // Every event loop ends, a message box's as well.
+    QCoreApplication::exit(0);
+}
+
+namespace {
+
+// A countdown that is still counting is stopped: nothing powers off once the program
+// has begun to end.
+void stopDyingCountdown(TCountdownF* window, const char* countdown, const char* action) {
+    if (!window || !window->Timer1->enabled()) {
+        return;
+    }
+    window->countdown().disarm();
+    std::fprintf(stderr,
+                 "quenda: the %s countdown ends with the program, %d s before zero: the computer "
+                 "is not %s\n",
+                 countdown, window->countdown().seconds(), action);
+}
+
+}  // namespace
+
+void TForm1::leaveDesktop() {
+    runner_->closePort();
+    platform_.releaseAll();
+    stopDyingCountdown(runner_->ShutDownF(), "shutdown", "shut down");
+    stopDyingCountdown(runner_->RebootF(), "restart", "restarted");
 }
 
 void TForm1::NopenClick() {

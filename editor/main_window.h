@@ -52,6 +52,14 @@ class TForm1 : public QMainWindow {
     void NsaveAsClick();
     void NRunClick();
     void NexitClick();
+    // Ends the program at once, asking nothing and saving nothing, as closing it with
+    // its unsaved edits discarded: for a termination signal or the end of the session,
+    // when nobody may be there to answer.
+    void endWithoutQuestions();
+    // Whatever ends the program: the port closes, no drag, key or button the program
+    // pressed stays held, no keycode stays borrowed, and a power countdown that dies
+    // with the program is said on standard error and stopped.
+    void leaveDesktop();
     void NserClick();
     void RxTrayIcon1DblClick();
     void TreeView1Change();

@@ -15,6 +15,7 @@ class NullPlatform : public Platform {
     void setCursorPos(QPoint) override {}
     void mouseDown(MouseButton) override {}
     void mouseUp(MouseButton) override {}
+    void releaseAll() override {}
     WindowId findWindow(const QString&) override { return 0; }
     QStringList windowCaptions() override { return {}; }
     void closeWindow(WindowId) override {}

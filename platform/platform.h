@@ -32,6 +32,10 @@ class Platform {
     enum class MouseButton { Left, Right, Middle };
     virtual void mouseDown(MouseButton button) = 0;
     virtual void mouseUp(MouseButton button) = 0;
+    // Releases every button and then every key pressed here and not released yet,
+    // last pressed first, and gives back what the keys borrowed from the keyboard map:
+    // the end of the program leaves the desktop with nothing held, however it comes.
+    virtual void releaseAll() = 0;
 
     // Top-level windows.
     virtual WindowId findWindow(const QString& exactCaption) = 0;

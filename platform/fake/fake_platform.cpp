@@ -46,6 +46,10 @@ void FakePlatform::mouseUp(MouseButton button) {
     record(QStringLiteral("mouseUp ") + buttonName(button));
 }
 
+void FakePlatform::releaseAll() {
+    record(QStringLiteral("releaseAll"));
+}
+
 Platform::WindowId FakePlatform::findWindow(const QString& exactCaption) {
     return windows.value(exactCaption, 0);
 }

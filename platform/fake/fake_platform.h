@@ -30,6 +30,7 @@ class FakePlatform : public Platform {
     void setCursorPos(QPoint pos) override;
     void mouseDown(MouseButton button) override;
     void mouseUp(MouseButton button) override;
+    void releaseAll() override;
     WindowId findWindow(const QString& exactCaption) override;
     QStringList windowCaptions() override;
     void closeWindow(WindowId window) override;

@@ -177,6 +177,14 @@ void LinuxPlatform::mouseUp(MouseButton button) {
     }
 }
 
+// Nothing was pressed before the input was first used: the display is not opened
+// for this.
+void LinuxPlatform::releaseAll() {
+    if (input_) {
+        input_->releaseAll();
+    }
+}
+
 Platform::WindowId LinuxPlatform::findWindow(const QString& exactCaption) {
     X11Windows* w = windows();
     return w ? w->find(exactCaption) : 0;

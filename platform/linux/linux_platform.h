@@ -26,6 +26,7 @@ class LinuxPlatform : public Platform {
     void setCursorPos(QPoint pos) override;
     void mouseDown(MouseButton button) override;
     void mouseUp(MouseButton button) override;
+    void releaseAll() override;
     WindowId findWindow(const QString& exactCaption) override;
     QStringList windowCaptions() override;
     void closeWindow(WindowId window) override;

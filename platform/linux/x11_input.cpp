@@ -168,8 +168,35 @@ void X11Input::button(unsigned int number, bool down) {
     if (!available_) {
         return;
     }
+    heldButtons_.erase(std::remove(heldButtons_.begin(), heldButtons_.end(), number),
+                       heldButtons_.end());
+    if (down) {
+        heldButtons_.push_back(number);
+    }
     XTestFakeButtonEvent(display_, number, down ? True : False, CurrentTime);
     XFlush(display_);
+}
+
+// The server keeps a key or button that a client pressed down after the client is
+// gone, so whatever is still held is released before the program goes: the buttons
+// first, as a click happens inside the modifiers held around it. The releases reach
+// the server before the keycodes are unbound.
+void X11Input::releaseAll() {
+    if (!available_) {
+        return;
+    }
+    for (auto number = heldButtons_.rbegin(); number != heldButtons_.rend(); ++number) {
+        XTestFakeButtonEvent(display_, *number, False, CurrentTime);
+    }
+    heldButtons_.clear();
+    for (auto key = held_.rbegin(); key != held_.rend(); ++key) {
+        XTestFakeKeyEvent(display_, key->second, False, CurrentTime);
+    }
+    held_.clear();
+    XSync(display_, False);
+    unbindTimer_.stop();
+    unbindReleasedSpares();
+    XSync(display_, False);
 }
 
 void X11Input::moveTo(QPoint rootPosition) {

@@ -30,6 +30,10 @@ class X11Input {
     void button(unsigned int number, bool down);
     void moveTo(QPoint rootPosition);
     QPoint position();
+    // Every button and then every key pressed here and not yet released goes up, last
+    // pressed first, and every spare keycode is unbound at once: for the end of the
+    // program.
+    void releaseAll();
 
     // How long a spare keycode stays bound after its key went up.
     static constexpr int kUnbindDelayMs = 1000;
@@ -47,5 +51,6 @@ class X11Input {
     bool available_ = false;
     std::vector<std::pair<int, unsigned char>> held_;              // virtual key, keycode pressed
     std::vector<std::pair<unsigned char, unsigned long>> spares_;  // bound keycode, keysym
+    std::vector<unsigned int> heldButtons_;                        // in the order pressed
     QTimer unbindTimer_;
 };

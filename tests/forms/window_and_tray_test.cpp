@@ -9,6 +9,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include "actions/computer_action.h"
+#include "actions/countdown_windows.h"
+#include "editor/command_runner.h"
 #include "editor/message_box_reporter.h"
 
 #include "tests/forms/form_fixture.h"
@@ -133,4 +136,36 @@ TEST_F(WindowAndTray, ErrorsWaitForAClickOnlyWhileTheEditorIsShown) {
         }
         EXPECT_TRUE(shown);
     }
+}
+
+// A termination signal or the end of the session: every event loop ends at once, a
+// box waiting for a click included; unsaved edits are neither asked about nor saved;
+// the platform lets go of whatever is held, and a shutdown countdown stops counting.
+TEST_F(WindowAndTray, EndingWithoutQuestionsSavesNothingAndLetsGoOfTheDesktop) {
+    startWithRemote();
+    const QByteArray remote = readBytes("remote.pci");
+    const QByteArray settings = readBytes("QUENDA.ini");
+    state.changed = true;
+    Command shutdown;
+    shutdown.runAction = QStringLiteral("Shutdown");
+    form->runner()->executor().actions.computer->run(shutdown);
+    IntervalTimer* countdownTick = form->runner()->ShutDownF()->Timer1;
+    ASSERT_TRUE(countdownTick->enabled());
+    platform.calls.clear();
+
+    MessageBoxReporter reporter;
+    bool boxReturned = false;
+    QTimer::singleShot(0, form.get(), [&] {
+        QTimer::singleShot(300, form.get(), [&] { form->endWithoutQuestions(); });
+        reporter.report(QStringLiteral("File not found"));  // waits for a click
+        boxReturned = true;
+    });
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_TRUE(boxReturned);
+    EXPECT_EQ(prompts.count(ScriptedPrompts::Kind::Unsaved), 0);
+    EXPECT_EQ(readBytes("remote.pci"), remote);
+    EXPECT_EQ(readBytes("QUENDA.ini"), settings);
+    EXPECT_TRUE(platform.calls.contains("releaseAll")) << platform.calls.join(", ").toStdString();
+    EXPECT_FALSE(countdownTick->enabled());
+    EXPECT_FALSE(widget<QSystemTrayIcon>(*form, "RxTrayIcon1")->isVisible());
 }

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <memory>
+#include <thread>
 
 #include "platform/linux/linux_platform.h"
 #include "platform/linux/x11_keysyms.h"
@@ -129,6 +131,52 @@ TEST_F(InputTest, EveryKeyOfTheTableArrivesWhateverTheKeyboardMap) {
     EXPECT_NE(mapNow(), before);
     platform_.reset();
     EXPECT_EQ(mapNow(), before);
+    XCloseDisplay(d);
+}
+
+// At the end of the program whatever it still holds goes up, buttons first, then the
+// keys last pressed first, and the spare keycodes are given back at once: the server
+// keeps a key or button down after the client that pressed it is gone.
+TEST_F(InputTest, ReleaseAllLetsGoOfEveryKeyAndButtonStillHeld) {
+    Display* d = XOpenDisplay(nullptr);
+    ASSERT_NE(d, nullptr);
+    int minCode = 0, maxCode = 0, per = 0;
+    XDisplayKeycodes(d, &minCode, &maxCode);
+    auto mapNow = [&] {
+        KeySym* syms = XGetKeyboardMapping(d, minCode, maxCode - minCode + 1, &per);
+        std::vector<KeySym> map(syms, syms + (maxCode - minCode + 1) * per);
+        XFree(syms);
+        return map;
+    };
+    auto anythingHeld = [&] {
+        char keys[32] = {};
+        XQueryKeymap(d, keys);
+        Window root = 0, child = 0;
+        int x = 0, y = 0, wx = 0, wy = 0;
+        unsigned int mask = 0;
+        XQueryPointer(d, DefaultRootWindow(d), &root, &child, &x, &y, &wx, &wy, &mask);
+        return std::any_of(std::begin(keys), std::end(keys), [](char k) { return k != 0; }) ||
+               (mask & (Button1Mask | Button2Mask | Button3Mask)) != 0;
+    };
+    const std::vector<KeySym> before = mapNow();
+
+    platform_->keyDown(0xA2);  // left Ctrl
+    platform_->mouseDown(Platform::MouseButton::Right);
+    platform_->keyDown(0x87);  // F24, on a spare keycode
+    platform_->mouseDown(Platform::MouseButton::Left);
+    platform_->mouseUp(Platform::MouseButton::Left);  // released already: not again
+    platform_->keyDown(0x41);                         // A, released already
+    platform_->keyUp(0x41);
+    ASSERT_TRUE(waitForInputLines(7));
+    EXPECT_TRUE(anythingHeld());
+    platform_->releaseAll();
+    EXPECT_FALSE(anythingHeld());
+    EXPECT_EQ(mapNow(), before) << "the spare keycode is given back at once";
+    ASSERT_TRUE(waitForInputLines(10));
+    EXPECT_EQ(inputLines().mid(7), QStringList({"release 3", "release F24", "release Control_L"}));
+    platform_->releaseAll();  // nothing held any more: nothing sent
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(inputLines().size(), 10);
     XCloseDisplay(d);
 }
 

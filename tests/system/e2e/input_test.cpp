@@ -1,10 +1,18 @@
 // Key and mouse commands from the remote, with the program living in the tray: the
 // keys reach the focused witness window, the pointer moves on the X screen and the
-// witness sees the buttons and drags.
+// witness sees the buttons and drags. And the program ended by a signal in the middle
+// of them leaves nothing held on the X server.
 #include <gtest/gtest.h>
+#include <sys/types.h>
+#include <csignal>
+#include <fstream>
 #include <thread>
 
 #include "session.h"
+
+// Xlib last: its macros (Bool, Status) break Qt headers that follow them.
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
 
 using namespace std::chrono_literals;
 using e2e::Session;
@@ -167,3 +175,181 @@ TEST(MouseCommands, PositionStepDragClicksAndContinuousMovement) {
     EXPECT_EQ(s.pointer(), stopped) << "stopped";
     EXPECT_TRUE(s.programErrors().empty()) << s.programErrors();
 }
+
+namespace {
+
+// What the X server holds now, seen through a connection of the test's own.
+class ServerInput {
+  public:
+    explicit ServerInput(const QString& display)
+        : dpy_(XOpenDisplay(display.toLocal8Bit().constData())) {
+        if (!dpy_) {
+            throw std::runtime_error("cannot open display " + display.toStdString());
+        }
+    }
+    ~ServerInput() { XCloseDisplay(dpy_); }
+    ServerInput(const ServerInput&) = delete;
+    ServerInput& operator=(const ServerInput&) = delete;
+
+    // The keys down, by the name of their first keysym.
+    QStringList keys() {
+        char down[32] = {};
+        XQueryKeymap(dpy_, down);
+        QStringList names;
+        for (int code = 8; code < 256; ++code) {
+            if (down[code / 8] & (1 << (code % 8))) {
+                const KeySym sym = XkbKeycodeToKeysym(dpy_, static_cast<KeyCode>(code), 0, 0);
+                const char* name = sym != NoSymbol ? XKeysymToString(sym) : nullptr;
+                names << (name ? QString::fromLatin1(name) : QString::number(code));
+            }
+        }
+        return names;
+    }
+    bool ctrlAndShiftHeld() {
+        const QStringList down = keys();
+        return down.contains(QLatin1String("Control_L")) && down.contains(QLatin1String("Shift_L"));
+    }
+    // The pointer buttons down, as the state mask of XQueryPointer gives them.
+    unsigned int buttons() {
+        Window root = 0, child = 0;
+        int x = 0, y = 0, winX = 0, winY = 0;
+        unsigned int mask = 0;
+        XQueryPointer(dpy_, DefaultRootWindow(dpy_), &root, &child, &x, &y, &winX, &winY, &mask);
+        return mask & (Button1Mask | Button2Mask | Button3Mask | Button4Mask | Button5Mask);
+    }
+    // The whole keyboard map as the server holds it now.
+    std::vector<KeySym> keyboardMap() {
+        int minCode = 0, maxCode = 0, perCode = 0;
+        XDisplayKeycodes(dpy_, &minCode, &maxCode);
+        KeySym* syms = XGetKeyboardMapping(dpy_, static_cast<KeyCode>(minCode),
+                                           maxCode - minCode + 1, &perCode);
+        std::vector<KeySym> map(syms, syms + (maxCode - minCode + 1) * perCode);
+        XFree(syms);
+        return map;
+    }
+
+  private:
+    Display* dpy_;
+};
+
+// The program itself: the child of the `timeout` the rig starts it under.
+pid_t programPid(Session& s) {
+    const pid_t wrapper = s.program().pid();
+    std::ifstream children("/proc/" + std::to_string(wrapper) + "/task/" + std::to_string(wrapper) +
+                           "/children");
+    pid_t pid = -1;
+    children >> pid;
+    return pid;
+}
+
+// Stopped by SIGSTOP: state "T" in /proc/<pid>/stat.
+bool stopped(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const std::size_t close = line.rfind(')');
+    return close != std::string::npos && line.compare(close + 2, 1, "T") == 0;
+}
+
+// SIGTERM from the session or `kill`, SIGINT from the terminal, SIGHUP when the
+// terminal or the session goes: each ends the program as closing it does.
+class EndedBySignal : public ::testing::TestWithParam<int> {
+  protected:
+    void endAndExpectNothingHeld(Session& s, ServerInput& x, pid_t pid,
+                                 const std::vector<KeySym>& mapBefore) {
+        const std::optional<int> exitCode = s.program().waitForExit(10s);
+        ASSERT_TRUE(exitCode.has_value()) << "still running: " << s.programErrors();
+        EXPECT_EQ(*exitCode, 0) << s.programErrors();
+        EXPECT_EQ(text(x.keys()), "") << s.programErrors();
+        EXPECT_EQ(x.buttons(), 0u);
+        EXPECT_TRUE(x.keyboardMap() == mapBefore) << "a spare keycode is left bound";
+        EXPECT_NE(s.programErrors().find("ending without saving"), std::string::npos)
+            << s.programErrors() << " (pid " << pid << ")";
+    }
+};
+
+}  // namespace
+
+// A continuous drag holds the left button until it stops; a shutdown countdown runs
+// meanwhile, dies with the program, says so and powers nothing off.
+TEST_P(EndedBySignal, InTheMiddleOfADragAndACountdown) {
+    Session s;
+    rig::SystemBus& bus = s.startSystemBus();
+    files::Settings settings;
+    settings.loadMinimized = "yes";
+    const QString remote =
+        s.writeCommandFile("remote.pci", "Mouse",
+                           {mouseCommand("Drag down", " 61", "Left button click & bottom"),
+                            e2e::pcCommand("Off", " 62", "Shutdown")});
+    s.writeSettings(settings, remote, {"Step Mouse: 1", "Pause reboot: 30"});
+    ServerInput x(s.env().value(QStringLiteral("DISPLAY")));
+    const std::vector<KeySym> mapBefore = x.keyboardMap();
+    ASSERT_TRUE(s.start());
+
+    s.press("b");
+    ASSERT_TRUE(s.waitForHint(5s)) << "the countdown shows";
+    s.press("a");
+    ASSERT_TRUE(rig::waitUntil([&] { return x.buttons() == Button1Mask; }, 5s));
+    const int y = s.pointer().y();
+    ASSERT_TRUE(rig::waitUntil([&] { return s.pointer().y() > y; }, 5s)) << "the drag moves";
+    const pid_t pid = programPid(s);
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(kill(pid, GetParam()), 0);
+
+    endAndExpectNothingHeld(s, x, pid, mapBefore);
+    EXPECT_NE(s.programErrors().find("shutdown countdown ends with the program"), std::string::npos)
+        << s.programErrors();
+    EXPECT_FALSE(bus.logindCalls().join(' ').contains(QLatin1String("PowerOff")))
+        << bus.logindCalls().join(' ').toStdString();
+}
+
+// The signal comes while a key command holds Ctrl and Shift around a double click,
+// shortly after another one put a key the keyboard map has none for (F24) on a spare
+// keycode: the command ends, then the program does, leaving the map as it was.
+TEST_P(EndedBySignal, InTheMiddleOfAKeyCommand) {
+    Session s;
+    files::Settings settings;
+    settings.loadMinimized = "yes";
+    const QString remote = s.writeCommandFile(
+        "remote.pci", "Keys",
+        {keyCommand("Far key", " 61", "Ctrl+", "Shift+", "\x87"),  // VK_F24
+         keyCommand("Select twice", " 62", "Ctrl+", "Shift+", "Left mouse double click")});
+    s.writeSettings(settings, remote);
+    ServerInput x(s.env().value(QStringLiteral("DISPLAY")));
+    const std::vector<KeySym> mapBefore = x.keyboardMap();
+    ASSERT_TRUE(s.start());
+    const pid_t pid = programPid(s);
+    ASSERT_GT(pid, 0);
+
+    s.press("a");
+    ASSERT_TRUE(rig::waitUntil([&] { return x.keyboardMap() != mapBefore; }, 5s, 1ms))
+        << "F24 borrows a spare keycode";
+    // The program is stopped while it holds the modifiers, so the signal surely lands
+    // inside the command; a look that came too late tries again.
+    bool inside = false;
+    for (int attempt = 0; attempt < 5 && !inside; ++attempt) {
+        s.press("b");
+        if (!rig::waitUntil([&] { return x.ctrlAndShiftHeld(); }, 5s, 1ms)) {
+            continue;
+        }
+        kill(pid, SIGSTOP);
+        ASSERT_TRUE(rig::waitUntil([&] { return stopped(pid); }, 5s));
+        inside = x.ctrlAndShiftHeld();
+        if (!inside) {
+            kill(pid, SIGCONT);
+            std::this_thread::sleep_for(300ms);
+        }
+    }
+    ASSERT_TRUE(inside) << "the command was never caught holding Ctrl and Shift";
+    ASSERT_EQ(kill(pid, GetParam()), 0);
+    kill(pid, SIGCONT);
+
+    endAndExpectNothingHeld(s, x, pid, mapBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndedBySignal, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == SIGTERM  ? "SIGTERM"
+                                                : info.param == SIGINT ? "SIGINT"
+                                                                       : "SIGHUP");
+                         });

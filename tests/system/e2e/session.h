@@ -79,6 +79,8 @@ class Session {
     const rig::XWindowInfo& mainWindow() const { return *mainWindow_; }
     // What the program wrote to its standard error.
     std::string programErrors();
+    // The started program's process (under `timeout`, which passes its exit code on).
+    rig::ChildProcess& program() { return quenda_->process(); }
 
     // A screenshot of the whole screen in the log folder; its path.
     QString screenshot(const QString& name) { return desktop_.screenshot(name); }
