@@ -33,6 +33,12 @@ inline QString cannotStart(const Messages& messages, const QString& commandLine,
     return reason.isEmpty() ? message : message + QLatin1Char('\n') + reason;
 }
 
+// Said when a port did not open and the link looks for its missing device.
+inline QString receiverAwaited(const Messages& messages, const QString& device, int retryMs) {
+    return messages.text(Messages::Id::ReceiverAwaited)
+        .arg(device, QString::number(retryMs / 1000));
+}
+
 // `where` names the menu path of the settings dialog.
 inline QString portDidNotOpen(const Messages& messages, const QString& device,
                               const QString& reason, const QString& where) {

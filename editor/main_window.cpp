@@ -95,11 +95,20 @@ void TForm1::connectReception() {
     if (port_ && !runner_->openPort(*port_)) {
         // Said once the event loop runs: the settings dialog, created after this
         // window, has then put the language into the menus and the messages.
-        QTimer::singleShot(0, this, [this, device = port_->device, reason = runner_->portError()] {
-            const QString where = Nfile->title().remove(QLatin1Char('&')) +
-                                  QStringLiteral(" \u25B8 ") + NParam->text();
-            errors_.report(UserMessages::portDidNotOpen(state_.messages, device, reason, where));
-        });
+        const bool awaited = runner_->reception().link().waitingForDevice();
+        QTimer::singleShot(
+            0, this, [this, device = port_->device, reason = runner_->portError(), awaited] {
+                const QString where = Nfile->title().remove(QLatin1Char('&')) +
+                                      QStringLiteral(" \u25B8 ") + NParam->text();
+                QString message =
+                    UserMessages::portDidNotOpen(state_.messages, device, reason, where);
+                if (awaited) {
+                    message +=
+                        QLatin1Char('\n') + UserMessages::receiverAwaited(state_.messages, device,
+                                                                          SerialLink::kRetryMs);
+                }
+                errors_.report(message);
+            });
     }
 }
 
@@ -370,6 +379,7 @@ void TForm1::NRunClick() {
 
 void TForm1::RxTrayIcon1DblClick() {
     state_.inTray = QStringLiteral("no");
+    runner_->leftTray();
     showNormal();
     activateWindow();
     RxTrayIcon1->hide();
