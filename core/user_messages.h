@@ -39,11 +39,14 @@ inline QString receiverAwaited(const Messages& messages, const QString& device, 
         .arg(device, QString::number(retryMs / 1000));
 }
 
-// `where` names the menu path of the settings dialog.
+// `where` names the menu path of the settings dialog; `retryMs` is how often the
+// missing device is looked for, 0 when it is not.
 inline QString portDidNotOpen(const Messages& messages, const QString& device,
-                              const QString& reason, const QString& where) {
-    return QStringLiteral("%1: %2\n").arg(device, reason) +
-           messages.text(Messages::Id::PortDidNotOpen).arg(where);
+                              const QString& reason, const QString& where, int retryMs = 0) {
+    const QString message = QStringLiteral("%1: %2\n").arg(device, reason) +
+                            messages.text(Messages::Id::PortDidNotOpen).arg(where);
+    return retryMs > 0 ? message + QLatin1Char('\n') + receiverAwaited(messages, device, retryMs)
+                       : message;
 }
 
 // What the user should know at start about commands the desktop cannot carry out;

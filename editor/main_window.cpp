@@ -95,19 +95,14 @@ void TForm1::connectReception() {
     if (port_ && !runner_->openPort(*port_)) {
         // Said once the event loop runs: the settings dialog, created after this
         // window, has then put the language into the menus and the messages.
-        const bool awaited = runner_->reception().link().waitingForDevice();
+        const int retryMs =
+            runner_->reception().link().waitingForDevice() ? SerialLink::kRetryMs : 0;
         QTimer::singleShot(
-            0, this, [this, device = port_->device, reason = runner_->portError(), awaited] {
+            0, this, [this, device = port_->device, reason = runner_->portError(), retryMs] {
                 const QString where = Nfile->title().remove(QLatin1Char('&')) +
                                       QStringLiteral(" \u25B8 ") + NParam->text();
-                QString message =
-                    UserMessages::portDidNotOpen(state_.messages, device, reason, where);
-                if (awaited) {
-                    message +=
-                        QLatin1Char('\n') + UserMessages::receiverAwaited(state_.messages, device,
-                                                                          SerialLink::kRetryMs);
-                }
-                errors_.report(message);
+                errors_.report(
+                    UserMessages::portDidNotOpen(state_.messages, device, reason, where, retryMs));
             });
     }
 }
