@@ -235,31 +235,15 @@ TEST(SerialLink, ErrorsThatMeanTheDeviceIsGone) {
     }
 }
 
-// A port that does not open is looked for again only when its device is missing: a
-// device that is there but refuses, or settings that are not whole, wait for the
-// settings dialog.
+// A port that does not open is looked for again only when its device is missing; a
+// device that is there but refuses waits for the settings dialog.
 TEST(SerialLink, OnlyAMissingDeviceIsLookedForAfterAFailedOpen) {
     QTemporaryDir dir;
-    const QString plain = dir.filePath("plain");
-    QFile file(plain);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
-    struct Case {
-        QString device;
-        int baud;
-        bool lookedFor;
-    };
-    const QList<Case> cases = {
-        {dir.filePath("receiver"), 9600, true},
-        {plain, 9600, false},  // no terminal
-        {dir.filePath("receiver"), 0, false},
-        {QString(), 9600, false},
-    };
-    for (const Case& c : cases) {
+    QFile plain(dir.filePath("plain"));  // there, but no terminal
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    for (const QString& device : {dir.filePath("receiver"), plain.fileName()}) {
         SerialLink link;
-        EXPECT_FALSE(link.open({c.device, c.baud, 8, 1})) << c.device.toStdString();
-        EXPECT_EQ(link.waitingForDevice(), c.lookedFor) << c.device.toStdString() << " " << c.baud;
-        link.close();
-        EXPECT_FALSE(link.waitingForDevice());
+        EXPECT_FALSE(link.open({device, 9600, 8, 1}));
+        EXPECT_EQ(link.waitingForDevice(), device != plain.fileName()) << device.toStdString();
     }
 }

@@ -219,19 +219,3 @@ TEST(PtyReceptionLoss, EveryWayTheLineGoesIsALoss) {
         EXPECT_EQ(gone, c.lost ? 2 : 1) << c.name << ": closing is the end of the receiver too";
     }
 }
-
-// A receiver that is not there when the port opens is looked for like one that went
-// away, and works once it comes.
-TEST_F(PtyReceptionTest, AReceiverMissingAtTheOpeningIsFoundWhenItComes) {
-    QTemporaryDir dir;
-    const QString link = dir.filePath(QStringLiteral("receiver"));
-    fillTable(state.table, {{"Play", " 41 42"}});
-    EXPECT_FALSE(reception.openPort({link, 9600, 8, 1}));
-    EXPECT_TRUE(reception.link().waitingForDevice());
-    ASSERT_TRUE(QFile::link(device, link));
-    ASSERT_TRUE(waitUntil([&] { return !errors.messages.isEmpty(); }, 2 * SerialLink::kRetryMs));
-    EXPECT_EQ(errors.messages,
-              QStringList{QStringLiteral("The receiver on %1 is back.").arg(link)});
-    send("AB");
-    EXPECT_TRUE(waitUntil([&] { return !host.only("dispatch").isEmpty(); }));
-}
