@@ -21,6 +21,20 @@ void ComputerControl::run(const Command& command) {
     }
 }
 
+void ComputerControl::cancel(const Command& command) {
+    if (command.runAction == QLatin1String("Shutdown")) {
+        shutdown_.cancelRunning();
+    } else if (command.runAction == QLatin1String("Reboot")) {
+        reboot_.cancelRunning();
+    }
+}
+
+bool ComputerControl::cancelRunning() {
+    const bool shutdown = shutdown_.cancelRunning();
+    const bool reboot = reboot_.cancelRunning();
+    return shutdown || reboot;
+}
+
 // A pause that is no whole number is reported and nothing counts: a count that never
 // got its seconds must not end in a power action.
 void ComputerControl::start(Countdown& own, Countdown& other) {

@@ -20,6 +20,10 @@ class ComputerControl : public ComputerAction {
     std::function<void()> closeTimerAndHint;
 
     void run(const Command& command) override;
+    // Cancels the command's countdown if it runs; starts nothing.
+    void cancel(const Command& command) override;
+    // Cancels whichever countdown runs; false when none does.
+    bool cancelRunning();
 
   private:
     void start(Countdown& own, Countdown& other);

@@ -53,6 +53,20 @@ void Countdown::close() {
     hide();
 }
 
+bool Countdown::cancelRunning() {
+    if (!running()) {
+        return false;
+    }
+    cancel();
+    return true;
+}
+
+void Countdown::clicked() {
+    if (!cancelRunning() && notice_.enabled()) {
+        Timer2Timer();
+    }
+}
+
 void Countdown::Timer1Timer() {
     hide();
     display_.setText(display_.word() + QLatin1Char(' ') + QString::number(seconds_));

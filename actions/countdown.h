@@ -10,7 +10,8 @@
 // The countdown of one power action: one second after its command the window shows
 // the action word and the seconds left, once a second, and at zero the action
 // runs. The same command while the window shows cancels (the cancel word shows for
-// 3 seconds); the other action's command or a timer command stops it.
+// 3 seconds); the other action's command or a timer command stops it. A click on
+// the window cancels too, and so does anyone who calls cancelRunning().
 class Countdown {
   public:
     // `tick` is the window's Timer1 (1000 ms), `notice` its Timer2 (3000 ms).
@@ -33,11 +34,18 @@ class Countdown {
     void stop();
     // Another command's hint: the window closes, the count goes on.
     void close();
+    // Cancels the count if it runs (shown or still waiting for its first tick), with
+    // the notice; false when nothing counts. Starts nothing.
+    bool cancelRunning();
+    // A click on the window: cancels a running count; during the notice it only
+    // hides the window sooner.
+    void clicked();
 
     void Timer1Timer();  // tick
     void Timer2Timer();  // end of the cancel notice
 
     bool active() const { return active_; }
+    bool running() const { return tick_.enabled(); }
     int seconds() const { return seconds_; }
 
   private:

@@ -1,6 +1,7 @@
 #include "actions/countdown_windows.h"
 
 #include <QLabel>
+#include <QMouseEvent>
 
 #include "actions/countdown_placement.h"
 #include "actions/hint_window.h"
@@ -69,6 +70,11 @@ TCountdownF::TCountdownF(const Names& names, const QString& word, Waiter& waiter
     countdown_ = std::make_unique<Countdown>(*this, *Timer1, *Timer2, waiter);
     connect(Timer1, &IntervalTimer::timeout, this, [this] { countdown_->Timer1Timer(); });
     connect(Timer2, &IntervalTimer::timeout, this, [this] { countdown_->Timer2Timer(); });
+}
+
+void TCountdownF::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+    countdown_->clicked();
 }
 
 TShutDownF::TShutDownF(Waiter& waiter, QWidget* parent)

@@ -48,7 +48,8 @@ class TWordWindow : public QWidget, public WordDisplay {
 };
 
 // A countdown window with its tick (Timer1, 1000 ms) and notice (Timer2, 3000 ms)
-// timers and the countdown they drive.
+// timers and the countdown they drive. A click on its letters cancels the count,
+// wherever the program lives: the remote may be out of reach.
 class TCountdownF : public TWordWindow {
     Q_OBJECT
   public:
@@ -58,6 +59,9 @@ class TCountdownF : public TWordWindow {
 
     IntervalTimer* Timer1;
     IntervalTimer* Timer2;
+
+  protected:
+    void mousePressEvent(QMouseEvent* event) override;
 
   private:
     std::unique_ptr<Countdown> countdown_;

@@ -85,6 +85,10 @@ Executor::Outcome Executor::execute() {
     if (type == Vocabulary::kPcControl && action == kReboot && inTray) {
         actions.computer->run(command);
     }
+    // While the window shows, a power command may still stop the countdown it started.
+    if (type == Vocabulary::kPcControl && (action == kShutdown || action == kReboot) && !inTray) {
+        actions.computer->cancel(command);
+    }
     if (type == Vocabulary::kVolumeControl && Vocabulary::volumeActions().values.contains(action) &&
         inTray) {
         actions.volume->run(command);

@@ -44,7 +44,8 @@ struct ActionKinds {
 
 // Carries out the action of the selected command. While the main window is shown
 // (inTray other than "yes") only a pause, the switch to another command file and
-// the timer run; everything else waits until the program lives in the tray.
+// the timer run, and a power command cancels its running countdown; everything else
+// waits until the program lives in the tray.
 class Executor {
   public:
     enum class Outcome {

@@ -15,11 +15,7 @@ const QString kRightClick = QStringLiteral("Right button click");
 const QString kRightDoubleClick = QStringLiteral("Right button twice click");
 const QString kContinuous = QStringLiteral("1");
 
-struct Direction {
-    const char* runAction;
-    int dx, dy;
-    bool drag;  // the left button is pressed before the move
-};
+using Direction = MouseControl::Direction;
 
 // Where each movement and drag value puts the pointer, in steps.
 const Direction kDirections[] = {
@@ -54,7 +50,7 @@ MouseControl::MouseControl(const Wiring& wiring)
       timer_(wiring.TimerMouseMove),
       clicks_(wiring.clicks),
       errors_(wiring.errors),
-      selectedRunAction_(wiring.selectedRunAction) {
+      inTray_(wiring.inTray) {
     tick_ = QObject::connect(&timer_, &IntervalTimer::timeout, [this] { TimerMouseMoveTimer(); });
 }
 
@@ -70,9 +66,9 @@ void MouseControl::run(const Command& command) {
     if (action == kToggle) {
         toggleStepMode();
     } else if (direction && !direction->drag) {
-        startOrStopMovement();
+        startOrStopMovement(*direction);
     } else if (direction && direction->drag) {
-        startOrStopDrag();
+        startOrStopDrag(*direction);
     } else if (action == kLeftClick) {
         clicks_.leftClick();
     } else if (action == kLeftDoubleClick) {
@@ -98,25 +94,34 @@ void MouseControl::toggleStepMode() {
 
 // A movement command stops a running movement whatever its direction; a drag's
 // held button is let go then too.
-void MouseControl::startOrStopMovement() {
-    if (timer_.enabled()) {
+void MouseControl::startOrStopMovement(const Direction& direction) {
+    if (moving()) {
         stop();
     } else {
-        timer_.setEnabled(true);
+        start(direction);
     }
 }
 
-void MouseControl::startOrStopDrag() {
-    if (timer_.enabled()) {
+void MouseControl::startOrStopDrag(const Direction& direction) {
+    if (moving()) {
         timer_.setEnabled(false);
+        direction_ = nullptr;
         releaseLeft();
     } else {
-        timer_.setEnabled(true);
+        start(direction);
     }
+}
+
+void MouseControl::start(const Direction& direction) {
+    direction_ = &direction;
+    lastSeen_.reset();
+    ticksUnmoved_ = 0;
+    timer_.setEnabled(true);
 }
 
 void MouseControl::stop() {
     timer_.setEnabled(false);
+    direction_ = nullptr;
     if (leftHeld_) {
         releaseLeft();
     }
@@ -148,26 +153,48 @@ void MouseControl::moveToWindow(const Command& command) {
     moveTo(command.mousePosX, command.mousePosY, platform_.windowRect(window).topLeft());
 }
 
-// One step of a running movement. The selected command is read afresh: when another
-// kind of command has been selected meanwhile the timer runs on and moves nothing.
+// One step of a running movement, in the direction of the command that started it.
 // A step that is no whole number stops the movement and is reported once.
 void MouseControl::TimerMouseMoveTimer() {
+    if (!direction_ || (inTray_ && !inTray_())) {
+        stop();
+        return;
+    }
     const std::optional<int> step = NumberText::toInt(settings_.stepMouse);
     if (!step) {
         stop();
         errors_.report(NumberText::invalidIntegerMessage(settings_.stepMouse));
         return;
     }
-    clicks_.cursorPoint = platform_.cursorPos();
-    if (const Direction* d = directionOf(selectedRunAction_())) {
-        if (d->drag) {
-            leftHeld_ = true;
-            platform_.mouseDown(Platform::MouseButton::Left);
-        }
-        platform_.setCursorPos(clicks_.cursorPoint + QPoint(d->dx, d->dy) * *step);
-    }
-    if (settings_.stepMouse != kContinuous) {
+    const QPoint here = platform_.cursorPos();
+    clicks_.cursorPoint = here;
+    const bool continuous = settings_.stepMouse == kContinuous;
+    if (continuous && reachedEdge(here)) {
+        // A plain movement is over; a drag keeps its button held, so the next movement
+        // or drag command drops what it carries where the user sees it.
         timer_.setEnabled(false);
+        if (!direction_->drag) {
+            direction_ = nullptr;
+        }
+        return;
+    }
+    if (direction_->drag) {
+        leftHeld_ = true;
+        platform_.mouseDown(Platform::MouseButton::Left);
+    }
+    platform_.setCursorPos(here + QPoint(direction_->dx, direction_->dy) * *step);
+    if (!continuous) {
+        timer_.setEnabled(false);
+        direction_ = nullptr;
         releaseLeft();
     }
+}
+
+// The pointer stands where the previous ticks left it although each asked it on:
+// the screen ends there. Several ticks, so that one reading taken before the
+// display server has carried out the last move does not end the movement.
+bool MouseControl::reachedEdge(QPoint here) {
+    ticksUnmoved_ = lastSeen_ == here ? ticksUnmoved_ + 1 : 0;
+    lastSeen_ = here;
+    return ticksUnmoved_ >= kTicksAtEdge;
 }

@@ -3,6 +3,7 @@
 #include <QMetaObject>
 #include <QString>
 #include <functional>
+#include <optional>
 
 #include "actions/mouse_action.h"
 #include "actions/pointer_clicks.h"
@@ -15,7 +16,10 @@
 // on the movement timer (TimerMouseMove, 1 ms). The step in pixels is the settings'
 // stepMouse: "1" moves continuously, one pixel per tick, until a movement or drag
 // command comes again; any other value is step mode, one step per command ending
-// with a left-button release.
+// with a left-button release. A movement keeps the direction of the command that
+// started it, whatever is selected meanwhile. It also ends when the program leaves
+// the tray (the remote no longer steers it) and at the screen's edge; a drag that
+// reaches the edge keeps its button held until the next movement or drag command.
 class MouseControl : public MouseAction {
   public:
     struct Wiring {
@@ -24,8 +28,8 @@ class MouseControl : public MouseAction {
         IntervalTimer& TimerMouseMove;
         PointerClicks& clicks;
         ErrorReporter& errors;
-        // runAction of the command selected in the tree now.
-        std::function<QString()> selectedRunAction;
+        // Whether the program lives in the tray now.
+        std::function<bool()> inTray;
     };
     explicit MouseControl(const Wiring& wiring);
     ~MouseControl() override;
@@ -38,14 +42,26 @@ class MouseControl : public MouseAction {
     void TimerMouseMoveTimer();
 
     // Ends a running movement; a left button that a drag holds is released. For the
-    // end of the program and the closing of the port.
+    // end of the program, leaving the tray, and the loss or closing of the port.
     void stop();
-    bool moving() const { return timer_.enabled(); }
+    // A movement or drag runs: ticking, or a drag held at the screen's edge.
+    bool moving() const { return direction_ != nullptr; }
+
+    struct Direction {
+        const char* runAction;
+        int dx, dy;
+        bool drag;  // the left button is pressed before the move
+    };
+    // Ticks in a row in which the pointer did not move although asked to: it stands
+    // at the screen's edge in the direction of travel.
+    static constexpr int kTicksAtEdge = 3;
 
   private:
     void toggleStepMode();
-    void startOrStopMovement();
-    void startOrStopDrag();
+    void startOrStopMovement(const Direction& direction);
+    void startOrStopDrag(const Direction& direction);
+    void start(const Direction& direction);
+    bool reachedEdge(QPoint here);
     void moveTo(const QString& xText, const QString& yText, QPoint origin);
     void moveToWindow(const Command& command);
     void releaseLeft();
@@ -55,7 +71,10 @@ class MouseControl : public MouseAction {
     IntervalTimer& timer_;
     PointerClicks& clicks_;
     ErrorReporter& errors_;
-    std::function<QString()> selectedRunAction_;
+    std::function<bool()> inTray_;
     QMetaObject::Connection tick_;
+    const Direction* direction_ = nullptr;  // of the command that started the movement
+    std::optional<QPoint> lastSeen_;        // the pointer at the previous tick
+    int ticksUnmoved_ = 0;
     bool leftHeld_ = false;  // a drag has pressed the left button and not released it
 };

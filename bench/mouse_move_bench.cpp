@@ -48,11 +48,8 @@ int main(int argc, char** argv) {
     SleepingWaiter waiter;
     PointerClicks clicks(*platform, waiter);
     CollectingReporter errors;
-    QString selected = QStringLiteral("Right");
-    MouseControl mouse(
-        {*platform, settings, TimerMouseMove, clicks, errors, [&selected] { return selected; }});
+    MouseControl mouse({*platform, settings, TimerMouseMove, clicks, errors, [] { return true; }});
     Command command;
-    command.runAction = selected;
 
     constexpr int kSegmentMs = 400;
     constexpr int kSegments = 10;
@@ -63,21 +60,22 @@ int main(int argc, char** argv) {
     runFor(2000);
     const double idleCpu = processSeconds() - idleStart;
 
-    mouse.run(command);  // starts the movement
     double pixels = 0;
     QElapsedTimer wall;
     wall.start();
     const double moveStart = processSeconds();
     for (int i = 0; i < kSegments; ++i) {
-        // Back and forth, so the pointer never reaches the screen's edge.
-        selected = i % 2 == 0 ? QStringLiteral("Right") : QStringLiteral("Left");
+        // Back and forth, so the pointer never reaches the screen's edge: a movement
+        // keeps its direction, so each segment is a movement of its own.
+        command.runAction = i % 2 == 0 ? QStringLiteral("Right") : QStringLiteral("Left");
         const QPoint from = platform->cursorPos();
+        mouse.run(command);  // starts the movement
         runFor(kSegmentMs);
+        mouse.run(command);  // stops it
         pixels += std::abs(platform->cursorPos().x() - from.x());
     }
     const double moveCpu = processSeconds() - moveStart;
     const double seconds = wall.elapsed() / 1000.0;
-    mouse.run(command);  // stops it
 
     std::printf("continuous movement: %.0f pixels per second over %.1f s\n", pixels / seconds,
                 seconds);

@@ -24,6 +24,9 @@ const std::vector<Messages::Definition>& Messages::definitions() {
         {Id::ReceiverLost, "ReceiverLost",
          "The receiver on %1 stopped answering; looking for it again every %2 seconds."},
         {Id::ReceiverBack, "ReceiverBack", "The receiver on %1 is back."},
+        // Said when a port did not open because its device is not there (yet).
+        {Id::ReceiverAwaited, "ReceiverAwaited",
+         "The program looks for %1 every %2 seconds until it is there."},
         {Id::ReplaceExisting, "ReplaceExisting", "%1 already exists. Replace it?"},
         {Id::RecordsWouldBeDropped, "RecordsWouldBeDropped",
          "%1 holds %2 more commands than the table keeps (%3). Saving over it removes them "

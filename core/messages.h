@@ -23,6 +23,7 @@ class Messages {
         AboutLicence,
         ReceiverLost,
         ReceiverBack,
+        ReceiverAwaited,
         ReplaceExisting,
         RecordsWouldBeDropped,
         NotSavedAskAgain,

@@ -33,11 +33,20 @@ inline QString cannotStart(const Messages& messages, const QString& commandLine,
     return reason.isEmpty() ? message : message + QLatin1Char('\n') + reason;
 }
 
-// `where` names the menu path of the settings dialog.
+// Said when a port did not open and the link looks for its missing device.
+inline QString receiverAwaited(const Messages& messages, const QString& device, int retryMs) {
+    return messages.text(Messages::Id::ReceiverAwaited)
+        .arg(device, QString::number(retryMs / 1000));
+}
+
+// `where` names the menu path of the settings dialog; `retryMs` is how often the
+// missing device is looked for, 0 when it is not.
 inline QString portDidNotOpen(const Messages& messages, const QString& device,
-                              const QString& reason, const QString& where) {
-    return QStringLiteral("%1: %2\n").arg(device, reason) +
-           messages.text(Messages::Id::PortDidNotOpen).arg(where);
+                              const QString& reason, const QString& where, int retryMs = 0) {
+    const QString message = QStringLiteral("%1: %2\n").arg(device, reason) +
+                            messages.text(Messages::Id::PortDidNotOpen).arg(where);
+    return retryMs > 0 ? message + QLatin1Char('\n') + receiverAwaited(messages, device, retryMs)
+                       : message;
 }
 
 // What the user should know at start about commands the desktop cannot carry out;

@@ -41,6 +41,8 @@ TCommandRunner::TCommandRunner(TForm1& form, const Parts& parts, AppState& state
     installInputActions(platform, errors);
     reception_ =
         std::make_unique<Reception>(state, parts.recognition, parts.expiry, *this, errors, this);
+    // Without its receiver nothing could stop a movement, nor let go of a drag.
+    connect(reception_.get(), &Reception::receiverGone, this, [this] { mouse_->stop(); });
 }
 
 TCommandRunner::~TCommandRunner() = default;
@@ -76,6 +78,7 @@ void TCommandRunner::buildActions(Platform& platform, ErrorReporter& errors) {
     };
     volume_ = volume.get();
     timer_ = timer.get();
+    computer_ = computer.get();
     executor_->actions.volume = std::move(volume);
     executor_->actions.computer = std::move(computer);
     executor_->actions.timer = std::move(timer);
@@ -85,12 +88,9 @@ void TCommandRunner::buildActions(Platform& platform, ErrorReporter& errors) {
 void TCommandRunner::installInputActions(Platform& platform, ErrorReporter& errors) {
     clicks_ = std::make_unique<PointerClicks>(platform, waiter_);
     executor_->actions.key = std::make_unique<KeyControl>(platform, *clicks_);
-    auto mouse = std::make_unique<MouseControl>(MouseControl::Wiring{
-        platform, state_.settings, parts_.mouseMove, *clicks_, errors, [this] {
-            const int slot = selectedSlot();
-            return slot >= 0 && slot < CommandTable::kSlots ? state_.table.slot(slot).runAction
-                                                            : QString();
-        }});
+    auto mouse = std::make_unique<MouseControl>(
+        MouseControl::Wiring{platform, state_.settings, parts_.mouseMove, *clicks_, errors,
+                             [this] { return state_.inTray == QLatin1String("yes"); }});
     // The step the settings were loaded with, until the settings dialog owns it.
     mouse->configuredStep = [step = state_.settings.stepMouse] { return step; };
     mouse_ = mouse.get();
@@ -107,7 +107,14 @@ QString TCommandRunner::portError() const {
 
 void TCommandRunner::closePort() {
     reception_->closePort();
+}
+
+void TCommandRunner::leftTray() {
     mouse_->stop();
+}
+
+bool TCommandRunner::cancelCountdown() {
+    return computer_->cancelRunning();
 }
 
 int TCommandRunner::nodeCount() const {

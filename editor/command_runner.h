@@ -56,8 +56,12 @@ class TCommandRunner : public QObject, public RecognitionHost, public ExecutorHo
     bool openPort(const PortSettings& settings);
     // Why the port did not open, in the system's words.
     QString portError() const;
-    // Closes the port and ends a running mouse movement, so no drag holds a button.
+    // Closes the port, which ends a running mouse movement (see receiverGone).
     void closePort();
+    // The main window shows again: the remote steers no movement from now on.
+    void leftTray();
+    // Cancels a running shutdown or restart countdown; false when none runs.
+    bool cancelCountdown();
     MouseControl& mouse() { return *mouse_; }
 
     Reception& reception() { return *reception_; }
@@ -111,6 +115,7 @@ class TCommandRunner : public QObject, public RecognitionHost, public ExecutorHo
     std::unique_ptr<Executor> executor_;
     MouseControl* mouse_ = nullptr;  // owned by the executor's action kinds
     std::unique_ptr<Reception> reception_;
-    VolumeControl* volume_ = nullptr;  // owned by the executor
-    TimerControl* timer_ = nullptr;    // owned by the executor
+    VolumeControl* volume_ = nullptr;      // owned by the executor
+    TimerControl* timer_ = nullptr;        // owned by the executor
+    ComputerControl* computer_ = nullptr;  // owned by the executor
 };

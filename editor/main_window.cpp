@@ -96,11 +96,15 @@ void TForm1::connectReception() {
     if (port_ && !runner_->openPort(*port_)) {
         // Said once the event loop runs: the settings dialog, created after this
         // window, has then put the language into the menus and the messages.
-        QTimer::singleShot(0, this, [this, device = port_->device, reason = runner_->portError()] {
-            const QString where = Nfile->title().remove(QLatin1Char('&')) +
-                                  QStringLiteral(" \u25B8 ") + NParam->text();
-            errors_.report(UserMessages::portDidNotOpen(state_.messages, device, reason, where));
-        });
+        const int retryMs =
+            runner_->reception().link().waitingForDevice() ? SerialLink::kRetryMs : 0;
+        QTimer::singleShot(
+            0, this, [this, device = port_->device, reason = runner_->portError(), retryMs] {
+                const QString where = Nfile->title().remove(QLatin1Char('&')) +
+                                      QStringLiteral(" \u25B8 ") + NParam->text();
+                errors_.report(
+                    UserMessages::portDidNotOpen(state_.messages, device, reason, where, retryMs));
+            });
     }
 }
 
@@ -371,6 +375,7 @@ void TForm1::NRunClick() {
 
 void TForm1::RxTrayIcon1DblClick() {
     state_.inTray = QStringLiteral("no");
+    runner_->leftTray();
     showNormal();
     activateWindow();
     RxTrayIcon1->hide();

@@ -25,6 +25,7 @@ Reception::Reception(AppState& state, IntervalTimer& timer1, IntervalTimer& time
     connect(&timer5_, &IntervalTimer::timeout, this, &Reception::Timer5Timer);
     connect(&link_, &SerialLink::readyRead, this, &Reception::ApdComPort1TriggerAvail);
     connect(&link_, &SerialLink::lost, this, [this](const QString& device) {
+        Q_EMIT receiverGone();
         errors_.report(state_.messages.text(Messages::Id::ReceiverLost)
                            .arg(device, QString::number(SerialLink::kRetryMs / 1000)));
     });
@@ -39,6 +40,7 @@ bool Reception::openPort(const PortSettings& settings) {
 
 void Reception::closePort() {
     link_.close();
+    Q_EMIT receiverGone();
 }
 
 void Reception::ApdComPort1TriggerAvail() {

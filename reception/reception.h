@@ -48,6 +48,11 @@ class Reception : public QObject {
 
     ReceptionBuffer Edit1;
 
+  Q_SIGNALS:
+    // The receiver went away or its port was closed: no press can come until it is
+    // back, so nothing the remote started may go on by itself.
+    void receiverGone();
+
   private:
     // Matching in slot order; false when a dispatch failed.
     bool matchCode();

@@ -55,7 +55,28 @@ SerialLink::~SerialLink() {
 bool SerialLink::open(const PortSettings& settings) {
     close();
     settings_ = settings;
-    return openPort();
+    if (openPort()) {
+        return true;
+    }
+    // Not plugged in yet: looked for as a device that went away. A device that is
+    // there and does not open (no permission, say) waits for the settings instead.
+    if (linesWhole() && !QFileInfo::exists(location())) {
+        retry_.start();
+    }
+    return false;
+}
+
+bool SerialLink::linesWhole() const {
+    QSerialPort::DataBits dataBits;
+    QSerialPort::StopBits stopBits;
+    return !settings_.device.isEmpty() && settings_.baud > 0 &&
+           dataBitsOf(settings_.dataBits, dataBits) && stopBitsOf(settings_.stopBits, stopBits);
+}
+
+QString SerialLink::location() const {
+    return settings_.device.startsWith(QLatin1Char('/'))
+               ? settings_.device
+               : QStringLiteral("/dev/") + settings_.device;
 }
 
 bool SerialLink::openPort() {
@@ -83,12 +104,24 @@ void SerialLink::close() {
     }
 }
 
-// A read that fails or finds the end of the line (a hung-up terminal reads as end
-// of file for ever) means the device is gone; other errors (a line setting the
-// device does not have) leave the port as it is.
+// A read fails with ReadError or ResourceError, depending on what the system said
+// last: a hung-up line reads as end of file, an unplugged adapter as an input/output
+// error or a device that no longer exists. Each means the device is gone. The other
+// errors (a line setting the device does not have, a timeout) leave the port as it is;
+// the port is opened for reading only, so no write can fail.
+bool SerialLink::meansDeviceGone(QSerialPort::SerialPortError error) {
+    switch (error) {
+        case QSerialPort::ReadError:
+        case QSerialPort::ResourceError:
+        case QSerialPort::DeviceNotFoundError:
+            return true;
+        default:
+            return false;
+    }
+}
+
 void SerialLink::portFailed(QSerialPort::SerialPortError error) {
-    if (!port_.isOpen() ||
-        (error != QSerialPort::ReadError && error != QSerialPort::ResourceError)) {
+    if (!port_.isOpen() || !meansDeviceGone(error)) {
         return;
     }
     port_.close();
@@ -100,10 +133,7 @@ void SerialLink::portFailed(QSerialPort::SerialPortError error) {
 void SerialLink::retryOpen() {
     // Opening takes and drops a lock file, synced to disk, each time; while the
     // device is missing one look at the file system is all a retry costs.
-    const QString location = settings_.device.startsWith(QLatin1Char('/'))
-                                 ? settings_.device
-                                 : QStringLiteral("/dev/") + settings_.device;
-    if (!QFileInfo::exists(location) || !openPort()) {
+    if (!QFileInfo::exists(location()) || !openPort()) {
         return;
     }
     retry_.stop();

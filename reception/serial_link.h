@@ -14,8 +14,9 @@
 // A receiver can go away while the program runs (an adapter unplugged, the other
 // end of a line hung up). The port then reports an error or end of file at every
 // turn of the event loop; the link closes it instead, says so once, and tries to
-// open the same device again every two seconds until it is back. Nothing else runs
-// while the device is missing.
+// open the same device again every two seconds until it is back. A device that is
+// not there when the port is opened (an adapter plugged in later) is looked for in
+// the same way. Nothing else runs while the device is missing.
 class SerialLink : public QObject {
     Q_OBJECT
   public:
@@ -25,11 +26,15 @@ class SerialLink : public QObject {
     static constexpr int kRetryMs = 2000;
 
     // False when the port cannot be set up or opened; the caller shows the settings
-    // error. Opening again closes the port that was open.
+    // error. When only the device is missing, the link goes on looking for it
+    // (waitingForDevice()) and says `back` once it opens. Opening again closes the
+    // port that was open.
     bool open(const PortSettings& settings);
     // Closes the port and gives up looking for a lost device.
     void close();
     bool waitingForDevice() const { return retry_.isActive(); }
+    // Whether an error of the open port means that its device went away.
+    static bool meansDeviceGone(QSerialPort::SerialPortError error);
     bool isOpen() const { return port_.isOpen(); }
     QString errorString() const { return port_.errorString(); }
 
@@ -49,6 +54,8 @@ class SerialLink : public QObject {
     void portFailed(QSerialPort::SerialPortError error);
     void retryOpen();
     bool openPort();
+    bool linesWhole() const;
+    QString location() const;
 
     QSerialPort port_;
     PortSettings settings_;

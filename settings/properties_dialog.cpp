@@ -18,6 +18,7 @@
 #include "core/settings_file.h"
 #include "core/startup.h"
 #include "core/text_file.h"
+#include "core/user_messages.h"
 #include "editor/command_runner.h"
 #include "editor/editing_rules.h"
 #include "editor/main_window.h"
@@ -441,9 +442,15 @@ void TPropertiesF::reopenPort() {
     }
     waitMs(300);
     if (!runner->openPort(*port)) {
+        // A device that is not there yet is looked for; one that does not open waits
+        // for the settings.
         errors_.report(
-            state_.messages.text(Messages::Id::PortNotOpened)
-                .arg(port->device, state_.messages.text(Messages::Id::DeviceDoesNotOpen)));
+            runner->reception().link().waitingForDevice()
+                ? port->device + QStringLiteral(": ") + runner->portError() + QLatin1Char('\n') +
+                      UserMessages::receiverAwaited(state_.messages, port->device,
+                                                    SerialLink::kRetryMs)
+                : state_.messages.text(Messages::Id::PortNotOpened)
+                      .arg(port->device, state_.messages.text(Messages::Id::DeviceDoesNotOpen)));
     }
 }
 

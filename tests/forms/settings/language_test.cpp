@@ -161,18 +161,21 @@ TEST_F(LanguageTest, PortMessagesSpeakTheLanguageInEffect) {
     start();
     createDialog();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !errors.messages.isEmpty(); }, 3000));
+    // The device is missing: it is looked for, and the message says so.
     EXPECT_EQ(errors.messages,
               QStringList{missing + QStringLiteral(": No such file or directory\nThe receiver's "
                                                    "port did not open. Choose the receiver's port "
-                                                   "in File \u25B8 Settings ....")});
+                                                   "in File \u25B8 Settings ....\nThe program "
+                                                   "looks for %1 every 2 seconds until it is "
+                                                   "there.")
+                                        .arg(missing)});
 
     dialog->buildControls();
     pick(widget<QComboBox>(*dialog, "ComboBox1"), QStringLiteral("Russian"));
     openDialog([](TPropertiesF&) {}, false);
     ASSERT_EQ(errors.messages.size(), 2);
-    EXPECT_TRUE(errors.messages[1].startsWith(
-        QStringLiteral("Порт приемника %1 не открывается: устройство не открывается.")
-            .arg(missing)))
+    EXPECT_TRUE(errors.messages[1].endsWith(
+        QStringLiteral("Программа ищет %1 каждые 2 с., пока устройство не появится.").arg(missing)))
         << errors.messages[1].toStdString();
 }
 

@@ -33,6 +33,10 @@ struct ActionRig : ExecutorHost, Waiter, HintDisplay {
         Recorded(QStringList& c, const char* k) : calls(c), kind(k) {}
         void run(const Command& c) override { calls << QString(kind) + ' ' + c.runAction; }
     };
+    struct RecordedComputer : Recorded<ComputerAction> {
+        using Recorded::Recorded;
+        void cancel(const Command& c) override { calls << "computer cancel " + c.runAction; }
+    };
 
     AppState state;
     Desktop platform;
@@ -74,7 +78,7 @@ struct ActionRig : ExecutorHost, Waiter, HintDisplay {
         state.table.slot(1).typeAction = typeAction;
         state.table.slot(1).runAction = runAction;
         feedback.closeCountdowns = [this] { calls << "closeCountdowns"; };
-        executor.actions.computer = std::make_unique<Recorded<ComputerAction>>(calls, "computer");
+        executor.actions.computer = std::make_unique<RecordedComputer>(calls, "computer");
         executor.actions.volume = std::make_unique<Recorded<VolumeAction>>(calls, "volume");
         executor.actions.mouse = std::make_unique<Recorded<MouseAction>>(calls, "mouse");
         executor.actions.key = std::make_unique<Recorded<KeyAction>>(calls, "key");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
+#include <functional>
 
 #include "action_rig.h"
 #include "actions/computer_control.h"
@@ -126,6 +127,59 @@ TEST(PowerCountdown, TheOtherCommandStopsItAndAHintOnlyHidesIt) {
     rig.press("Reboot");
     EXPECT_TRUE(rig.reboot.tick.enabled());
     EXPECT_EQ(rig.reboot.countdown.seconds(), 5);
+}
+
+// Where the remote cannot start a countdown (the main window shows), its own command
+// still cancels one that runs, and so do a click on the window and the program's
+// own cancel; none of them starts anything.
+TEST(PowerCountdown, ACancelOutsideTheTrayStopsARunningCountAndStartsNothing) {
+    struct Case {
+        const char* name;
+        std::function<void(PowerRig&)> cancel;
+    };
+    const QList<Case> cases = {
+        {"its command",
+         [](PowerRig& r) {
+             Command command;
+             command.runAction = "Shutdown";
+             r.control.cancel(command);
+         }},
+        {"a click on the window", [](PowerRig& r) { r.shutdown.countdown.clicked(); }},
+        {"the program's cancel", [](PowerRig& r) { r.control.cancelRunning(); }},
+    };
+    for (const Case& c : cases) {
+        for (const int ticks : {0, 2}) {  // before the window first shows, and while it does
+            PowerRig rig("5");
+            rig.press("Shutdown");
+            for (int i = 0; i < ticks; ++i) {
+                rig.tick(rig.shutdown);
+            }
+            rig.calls.clear();
+            c.cancel(rig);
+            EXPECT_EQ(rig.calls.mid(0, 3), (QStringList{"S hide", "S \"Отмена\"", "S show"}))
+                << c.name << " after " << ticks;
+            EXPECT_FALSE(rig.shutdown.tick.enabled()) << c.name;
+            EXPECT_TRUE(rig.shutdown.notice.enabled()) << c.name;
+        }
+        PowerRig idle("5");
+        c.cancel(idle);
+        EXPECT_FALSE(idle.control.cancelRunning()) << "nothing to cancel";
+        EXPECT_TRUE(idle.calls.isEmpty()) << c.name << ": " << idle.calls.join(", ").toStdString();
+        EXPECT_FALSE(idle.shutdown.tick.enabled()) << c.name;
+        EXPECT_FALSE(idle.reboot.tick.enabled()) << c.name;
+    }
+    // The other action's command cancels nothing; a click during the notice hides it.
+    PowerRig rig("5");
+    rig.press("Reboot");
+    Command shutdown;
+    shutdown.runAction = "Shutdown";
+    rig.control.cancel(shutdown);
+    EXPECT_TRUE(rig.reboot.tick.enabled());
+    rig.reboot.countdown.clicked();
+    rig.calls.clear();
+    rig.reboot.countdown.clicked();
+    EXPECT_EQ(rig.calls, (QStringList{"R \"Перезагрузить\"", "R hide"}));
+    EXPECT_FALSE(rig.reboot.notice.enabled());
 }
 
 TEST(PowerCountdown, PausesBelowOneCountOneAndNonNumbersAreRefused) {

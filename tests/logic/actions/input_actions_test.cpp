@@ -8,18 +8,25 @@
 
 namespace {
 
+// A screen of 1280 x 800 pixels: the pointer stops at its edges.
+struct Screen : FakePlatform {
+    void setCursorPos(QPoint pos) override {
+        FakePlatform::setCursorPos(QPoint(qBound(0, pos.x(), 1279), qBound(0, pos.y(), 799)));
+    }
+};
+
 // The key and mouse commands on the recording desktop; waits land in the same list.
 struct InputRig : Waiter {
-    FakePlatform platform;
+    Screen platform;
     QStringList& calls = platform.calls;
     CollectingReporter errors;
     SettingsRecord settings;
     IntervalTimer TimerMouseMove{1};
     PointerClicks clicks{platform, *this};
     KeyControl keys{platform, clicks};
-    QString selected;  // runAction of the selected command
+    bool inTray = true;
     MouseControl mouse{
-        {platform, settings, TimerMouseMove, clicks, errors, [this] { return selected; }}};
+        {platform, settings, TimerMouseMove, clicks, errors, [this] { return inTray; }}};
     Command command;
 
     InputRig() {
@@ -36,10 +43,14 @@ struct InputRig : Waiter {
         keys.run(command);
         return calls;
     }
-    // Receives a mouse command, which then stays selected.
     void receive(const QString& runAction) {
-        command.runAction = selected = runAction;
+        command.runAction = runAction;
         mouse.run(command);
+    }
+    void ticks(int count) {
+        for (int i = 0; i < count; ++i) {
+            mouse.TimerMouseMoveTimer();
+        }
     }
 };
 
@@ -205,35 +216,71 @@ TEST(MouseControl, ContinuousModeMovesUntilAMovementOrDragComesAgain) {
     EXPECT_TRUE(rig.calls.isEmpty());
 }
 
-// The tick reads the selected command afresh: another command selected meanwhile
-// moves nothing; the held button of a drag is let go by whatever stops it.
-TEST(MouseControl, NoStopLeavesTheLeftButtonHeld) {
+// A movement keeps the direction of the command that started it: the mouse
+// commands that do not stop it (a click, a position) leave it going its way.
+TEST(MouseControl, AMovementKeepsTheDirectionOfItsCommand) {
+    struct Case {
+        const char* between;
+        QStringList events;  // of the command between and the next tick
+    };
+    const QList<Case> cases = {
+        {"Left button click", {"mouseDown left", "mouseUp left", "setCursorPos 102 100"}},
+        {"Right button twice click",
+         {"mouseDown right", "mouseUp right", "mouseDown right", "mouseUp right",
+          "setCursorPos 102 100"}},
+        {"Mouse on position:", {"setCursorPos 10 20", "setCursorPos 11 20"}},
+    };
+    for (const Case& c : cases) {
+        InputRig rig;
+        rig.settings.stepMouse = "1";
+        rig.command.mousePosX = "10";
+        rig.command.mousePosY = "20";
+        rig.receive("Right");
+        rig.ticks(1);
+        rig.calls.clear();
+        rig.receive(c.between);
+        rig.ticks(1);
+        EXPECT_EQ(rig.calls, c.events) << c.between;
+        EXPECT_TRUE(rig.mouse.moving()) << c.between;
+    }
+}
+
+// Whatever ends a drag lets its left button go, and a movement ends when the program
+// leaves the tray, where the remote no longer steers it.
+TEST(MouseControl, EveryStopLetsTheLeftButtonGo) {
     struct Case {
         const char* name;
         std::function<void(InputRig&)> stop;
     };
     const QList<Case> cases = {
         {"a movement command", [](InputRig& r) { r.receive("Down"); }},
-        {"the end of the program or the port", [](InputRig& r) { r.mouse.stop(); }},
+        {"the end of the program, or the receiver lost or closed",
+         [](InputRig& r) { r.mouse.stop(); }},
         {"a step that is no number",
          [](InputRig& r) {
              r.settings.stepMouse = "big";
-             r.mouse.TimerMouseMoveTimer();
-             r.mouse.TimerMouseMoveTimer();  // stopped: not reported again
+             r.ticks(2);  // stopped: not reported again
+         }},
+        {"the main window shown again",
+         [](InputRig& r) {
+             r.inTray = false;
+             r.ticks(2);
          }},
     };
     for (const Case& c : cases) {
-        InputRig rig;
-        rig.settings.stepMouse = "1";
-        rig.receive("Left button click & right");
-        rig.mouse.TimerMouseMoveTimer();
-        rig.selected = "Mouse on position:";  // another command selected meanwhile
-        rig.mouse.TimerMouseMoveTimer();
-        EXPECT_EQ(rig.calls, QStringList({"mouseDown left", "setCursorPos 101 100"})) << c.name;
-        rig.calls.clear();
-        c.stop(rig);
-        EXPECT_FALSE(rig.mouse.moving()) << c.name;
-        EXPECT_EQ(rig.calls, QStringList{"mouseUp left"}) << c.name;
+        for (const char* start : {"Left button click & right", "Right"}) {
+            InputRig rig;
+            rig.settings.stepMouse = "1";
+            rig.receive(start);
+            rig.ticks(1);
+            rig.calls.clear();
+            c.stop(rig);
+            EXPECT_FALSE(rig.mouse.moving()) << c.name << " / " << start;
+            EXPECT_FALSE(rig.TimerMouseMove.enabled()) << c.name << " / " << start;
+            const bool drag = QString(start).startsWith("Left button");
+            EXPECT_EQ(rig.calls, drag ? QStringList{"mouseUp left"} : QStringList())
+                << c.name << " / " << start;
+        }
     }
     InputRig rig;
     rig.settings.stepMouse = "big";
@@ -242,6 +289,44 @@ TEST(MouseControl, NoStopLeavesTheLeftButtonHeld) {
     EXPECT_FALSE(rig.mouse.moving());
     EXPECT_EQ(rig.errors.messages, QStringList{"'big' is not a valid integer value"});
     EXPECT_TRUE(rig.calls.isEmpty());
+}
+
+// At the screen's edge in its direction a continuous movement stops ticking: a plain
+// movement is over, a drag holds its button until the next movement or drag command.
+// Along an edge the pointer still moves, so a slanting movement goes on to the corner.
+TEST(MouseControl, AtTheScreensEdgeTheMovementStopsTicking) {
+    struct Case {
+        const char* runAction;
+        QPoint from;
+        QPoint end;
+        bool held;
+    };
+    const QList<Case> cases = {
+        {"Left", {3, 100}, {0, 100}, false},
+        {"Right down", {1270, 790}, {1279, 799}, false},
+        {"Left top", {0, 5}, {0, 0}, false},
+        {"Left button click & bottom", {50, 790}, {50, 799}, true},
+    };
+    for (const Case& c : cases) {
+        InputRig rig;
+        rig.settings.stepMouse = "1";
+        rig.platform.cursor = c.from;
+        rig.receive(c.runAction);
+        int ticks = 0;
+        while (rig.TimerMouseMove.enabled() && ticks < 100) {
+            rig.ticks(1);
+            ++ticks;
+        }
+        EXPECT_FALSE(rig.TimerMouseMove.enabled()) << c.runAction;
+        EXPECT_EQ(rig.platform.cursor, c.end) << c.runAction;
+        EXPECT_LE(ticks, 20) << c.runAction;
+        EXPECT_EQ(rig.mouse.moving(), c.held) << c.runAction;
+        EXPECT_FALSE(rig.calls.contains("mouseUp left")) << c.runAction;
+        rig.calls.clear();
+        rig.receive(c.runAction);  // stops a held drag; starts a plain movement again
+        EXPECT_EQ(rig.calls, c.held ? QStringList{"mouseUp left"} : QStringList()) << c.runAction;
+        EXPECT_EQ(rig.mouse.moving(), !c.held) << c.runAction;
+    }
 }
 
 TEST(MouseControl, ToggleSwitchesBetweenContinuousAndTheConfiguredStep) {

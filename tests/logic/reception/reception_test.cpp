@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -207,4 +208,42 @@ TEST_F(ReceptionTest, TimerExpiry) {
     passOver(" 43");
     EXPECT_EQ(reception.Edit1.text(), " 43");
     EXPECT_FALSE(timer5.enabled());
+}
+
+// What the serial port may report of an open port, and whether it means that the
+// device went away (the link then closes the port and looks for it again).
+TEST(SerialLink, ErrorsThatMeanTheDeviceIsGone) {
+    struct Case {
+        QSerialPort::SerialPortError error;
+        bool gone;
+    };
+    const QList<Case> cases = {
+        {QSerialPort::ReadError, true},            // a hung-up line: end of file
+        {QSerialPort::ResourceError, true},        // an unplugged adapter: input/output error
+        {QSerialPort::DeviceNotFoundError, true},  // the device node went with it
+        {QSerialPort::NoError, false},
+        {QSerialPort::PermissionError, false},
+        {QSerialPort::OpenError, false},
+        {QSerialPort::NotOpenError, false},
+        {QSerialPort::WriteError, false},
+        {QSerialPort::UnsupportedOperationError, false},  // a line setting it lacks
+        {QSerialPort::TimeoutError, false},
+        {QSerialPort::UnknownError, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SerialLink::meansDeviceGone(c.error), c.gone) << int(c.error);
+    }
+}
+
+// A port that does not open is looked for again only when its device is missing; a
+// device that is there but refuses waits for the settings dialog.
+TEST(SerialLink, OnlyAMissingDeviceIsLookedForAfterAFailedOpen) {
+    QTemporaryDir dir;
+    QFile plain(dir.filePath("plain"));  // there, but no terminal
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    for (const QString& device : {dir.filePath("receiver"), plain.fileName()}) {
+        SerialLink link;
+        EXPECT_FALSE(link.open({device, 9600, 8, 1}));
+        EXPECT_EQ(link.waitingForDevice(), device != plain.fileName()) << device.toStdString();
+    }
 }

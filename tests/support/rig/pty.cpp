@@ -3,9 +3,12 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 #include <cerrno>
+#include <csignal>
 #include <stdexcept>
 
 namespace rig {
@@ -40,6 +43,26 @@ bool PseudoTerminal::send(const QByteArray& bytes) {
         done += n;
     }
     return true;
+}
+
+// Only calls that are safe after fork() in the child.
+bool PseudoTerminal::hangUp() {
+    const QByteArray path = path_.toLocal8Bit();
+    const pid_t child = fork();
+    if (child < 0) {
+        return false;
+    }
+    if (child == 0) {
+        signal(SIGHUP, SIG_IGN);  // the hang-up is sent to the session too
+        setsid();
+        const int line = open(path.constData(), O_RDWR);
+        const bool owned = line >= 0 && ioctl(line, TIOCSCTTY, 1) == 0;
+        _exit(owned && vhangup() == 0 ? 0 : 1);
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 QByteArray PseudoTerminal::receive(milliseconds limit) {

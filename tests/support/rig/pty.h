@@ -20,6 +20,10 @@ class PseudoTerminal {
     QString devicePath() const { return path_; }
     // Writes all of `bytes` into the receiver's end; false on failure.
     bool send(const QByteArray& bytes);
+    // Hangs the line up under every user of the device, as a modem that drops the
+    // carrier does, while this end stays open (vhangup() from a process whose
+    // controlling terminal the device becomes). False where the system refuses it.
+    bool hangUp();
     // Reads what the program wrote to the port, up to `limit` waiting for data.
     QByteArray receive(milliseconds limit);
 

@@ -1,11 +1,13 @@
 // Key and mouse commands from the remote, with the program living in the tray: the
 // keys reach the focused witness window, the pointer moves on the X screen and the
-// witness sees the buttons and drags. And the program ended by a signal in the middle
-// of them leaves nothing held on the X server.
+// witness sees the buttons and drags; a movement stops when the program leaves the
+// tray or loses its receiver. And the program ended by a signal in the middle of them
+// leaves nothing held on the X server.
 #include <gtest/gtest.h>
 #include <sys/types.h>
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "session.h"
@@ -174,6 +176,61 @@ TEST(MouseCommands, PositionStepDragClicksAndContinuousMovement) {
     std::this_thread::sleep_for(300ms);
     EXPECT_EQ(s.pointer(), stopped) << "stopped";
     EXPECT_TRUE(s.programErrors().empty()) << s.programErrors();
+}
+
+// Once the remote can no longer stop it (the editor shows again, or the receiver is
+// gone), a continuous movement or drag stops by itself: the pointer stands still
+// where the user puts it, and the drag's button is up.
+TEST(MouseCommands, LeavingTheTrayOrLosingTheReceiverStopsMovementsAndDrags) {
+    struct Way {
+        const char* name;
+        std::function<void(Session&, std::unique_ptr<rig::PseudoTerminal>&)> take;
+    };
+    const QList<Way> ways = {
+        {"the window restored",
+         [](Session& s, std::unique_ptr<rig::PseudoTerminal>&) {
+             ASSERT_TRUE(s.restoreFromTray());
+         }},
+        {"the receiver hung up",
+         [](Session& s, std::unique_ptr<rig::PseudoTerminal>& receiver) {
+             receiver.reset();
+             ASSERT_TRUE(rig::waitUntil(
+                 [&] { return s.programErrors().find("stopped answering") != std::string::npos; },
+                 5s));
+         }},
+    };
+    for (const Way& way : ways) {
+        for (const char* movement : {"Left", "Left button click & left"}) {
+            const std::string name = std::string(way.name) + " / " + movement;
+            Session s({.trayHost = true});
+            files::Settings settings;
+            settings.loadMinimized = "yes";
+            const QString remote =
+                s.writeCommandFile("remote.pci", "Mouse",
+                                   {mouseCommand("Put", " 61", "Mouse on position:", "1200", "400"),
+                                    mouseCommand("Move", " 62", movement)});
+            const QString link = s.home().work(QStringLiteral("receiver"));
+            auto receiver = e2e::plugIn(link);
+            s.writeSettings(settings, remote,
+                            {"Com Device: " + link.toUtf8(), "Step Mouse: 1", "Show command: no"});
+            ASSERT_TRUE(s.start()) << name;
+            ASSERT_TRUE(receiver->send("a"));
+            ASSERT_TRUE(rig::waitUntil([&] { return s.pointer() == QPoint(1200, 400); }, 5s))
+                << name << s.programErrors();
+            ASSERT_TRUE(receiver->send("b"));
+            ASSERT_TRUE(rig::waitUntil([&] { return s.pointer().x() < 1180; }, 5s)) << name;
+            const bool drag = QByteArray(movement).startsWith("Left button");
+            EXPECT_EQ(s.leftButtonDown(), drag) << name;
+
+            way.take(s, receiver);
+            std::this_thread::sleep_for(200ms);
+            const QPoint put(640, 300);
+            s.warpPointer(put);
+            std::this_thread::sleep_for(500ms);
+            EXPECT_EQ(s.pointer(), put) << name << ": still moving, now at " << s.pointer().x();
+            EXPECT_FALSE(s.leftButtonDown()) << name;
+        }
+    }
 }
 
 namespace {

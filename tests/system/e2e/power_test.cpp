@@ -1,10 +1,14 @@
 // Shutdown and restart through the real program, with logind mocked on a private
 // system bus: the countdown window near the bottom-right corner, the call at the
-// end of the count, the cancel by a second press, the switch to the other action,
-// and a refusal of the system reported.
+// end of the count, the cancel by a second press (also with the editor shown again)
+// or by a click on the window, the switch to the other action, and a refusal of the
+// system reported.
 #include <gtest/gtest.h>
 #include <QImage>
+#include <functional>
 #include <thread>
+
+#include "support/rig/user.h"
 
 #include "session.h"
 
@@ -111,6 +115,66 @@ TEST(Power, ASecondPressCancelsAndTheOtherCommandTakesOver) {
     ASSERT_TRUE(p.waitForCall(QStringLiteral("Reboot False"), 10s)) << p.s.programErrors();
     std::this_thread::sleep_for(1500ms);
     EXPECT_EQ(p.bus.logindCalls(), QStringList{"Reboot False"});
+}
+
+// A pixel of the countdown's letters, in its left part, where the action word stands
+// whatever the number after it.
+std::optional<QPoint> letterPixel(const QString& shotPath, const QRect& window) {
+    const QImage shot(shotPath);
+    for (int x = window.left(); x < window.left() + window.width() / 3; ++x) {
+        for (int y = window.top(); y <= window.bottom(); ++y) {
+            // Inside a letter: red around it too, so the click lands on the shape.
+            if (red(shot.pixelColor(x, y)) && red(shot.pixelColor(x + 1, y)) &&
+                red(shot.pixelColor(x, y + 1)) && red(shot.pixelColor(x - 1, y)) &&
+                red(shot.pixelColor(x, y - 1))) {
+                return QPoint(x, y);
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// A countdown started from the tray can always be stopped: by its command once the
+// editor shows again (where a press no longer starts one), or by a click on its
+// letters. Nothing reaches logind after the pause.
+TEST(Power, ACountdownStopsByItsCommandWithTheEditorShownOrByAClick) {
+    struct Case {
+        const char* name;
+        std::function<void(PowerSession&)> cancel;
+    };
+    const QList<Case> cases = {
+        {"its command with the editor shown",
+         [](PowerSession& p) {
+             ASSERT_TRUE(p.s.restoreFromTray());
+             p.s.press("S");
+         }},
+        {"a click on the window",
+         [](PowerSession& p) {
+             const std::optional<rig::XWindowInfo> window = p.s.hint();
+             ASSERT_TRUE(window);
+             const std::optional<QPoint> letter =
+                 letterPixel(p.s.screenshot(QStringLiteral("countdown-to-click")), window->rect);
+             ASSERT_TRUE(letter);
+             // Each tick hides the window for a moment: the click follows a showing.
+             p.s.waitForHintGone(1500ms);
+             p.s.waitForHint(1500ms);
+             rig::User(p.s.env(), p.s.home().workDir()).click(*letter);
+         }},
+    };
+    for (const Case& c : cases) {
+        PowerSession p("4");
+        ASSERT_TRUE(p.s.start());
+        const auto pressed = p.s.press("S");
+        ASSERT_TRUE(p.s.waitForHint(5s)) << c.name << p.s.programErrors();
+        c.cancel(p);
+        // The cancel notice shows for 3 seconds, then the window goes.
+        EXPECT_TRUE(p.s.waitForHintGone(6s)) << c.name;
+        const auto pauseOver = pressed + 4s + 1500ms;
+        std::this_thread::sleep_until(pauseOver);
+        EXPECT_TRUE(p.bus.logindCalls().isEmpty())
+            << c.name << ": " << p.bus.logindCalls().join(", ").toStdString();
+        EXPECT_FALSE(p.s.hint()) << c.name << ": the countdown went on";
+    }
 }
 
 TEST(Power, ARefusalIsReportedWithTheSystemsReasonAndTheWindowHides) {

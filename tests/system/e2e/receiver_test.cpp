@@ -9,20 +9,8 @@
 #include "session.h"
 
 using namespace std::chrono_literals;
+using e2e::plugIn;
 using e2e::Session;
-
-namespace {
-
-// A pseudo-terminal of the test's own, so that it can hang up (by going), behind a
-// link named like the udev name of an adapter.
-std::unique_ptr<rig::PseudoTerminal> plugIn(const QString& link) {
-    auto receiver = std::make_unique<rig::PseudoTerminal>();
-    QFile::remove(link);
-    QFile::link(receiver->devicePath(), link);
-    return receiver;
-}
-
-}  // namespace
 
 TEST(Receiver, AHangUpIsToldOnceInTheTrayAndTheDeviceIsFoundAgain) {
     Session s({.trayHost = true});
@@ -55,4 +43,32 @@ TEST(Receiver, AHangUpIsToldOnceInTheTrayAndTheDeviceIsFoundAgain) {
         rig::waitUntil([&] { return s.programErrors().find("is back") != std::string::npos; }, 5s));
     ASSERT_TRUE(receiver->send("AB"));
     EXPECT_TRUE(s.waitForStamps(2, 5s)) << s.programErrors();
+}
+
+// Started before its receiver is plugged in (at login, say): the missing port is told
+// once, and the receiver is found and runs commands as soon as it comes.
+TEST(Receiver, AReceiverMissingAtTheStartIsFoundWhenItIsPluggedIn) {
+    Session s({.trayHost = true});
+    files::Settings settings;
+    settings.loadMinimized = "yes";
+    const QString remote = s.writeCommandFile(
+        "remote.pci", "Remote", {e2e::openCommand("Stamp", " 41 42", s.stamp("pressed"))});
+    const QString link = s.home().work(QStringLiteral("receiver"));
+    s.writeSettings(settings, remote, {"Com Device: " + link.toUtf8(), "Show command: no"});
+    ASSERT_TRUE(s.start());
+    const auto told = [&](const char* words) {
+        return int(QString::fromStdString(s.programErrors()).count(QLatin1String(words)));
+    };
+    ASSERT_TRUE(rig::waitUntil([&] { return told("every 2 seconds until it is there") > 0; }, 5s))
+        << s.programErrors();
+    std::this_thread::sleep_for(2500ms);  // a retry or more, without a word
+    EXPECT_EQ(told("did not open"), 1) << s.programErrors();
+    EXPECT_EQ(told("stopped answering"), 0) << s.programErrors();
+
+    auto receiver = plugIn(link);
+    ASSERT_TRUE(
+        rig::waitUntil([&] { return s.programErrors().find("is back") != std::string::npos; }, 5s))
+        << s.programErrors();
+    ASSERT_TRUE(receiver->send("AB"));
+    EXPECT_TRUE(s.waitForStamps(1, 5s)) << s.programErrors();
 }

@@ -57,6 +57,13 @@ files::Command timerCommand(const QByteArray& name, const QByteArray& code, cons
             .runAction = "Timer"};
 }
 
+std::unique_ptr<rig::PseudoTerminal> plugIn(const QString& link) {
+    auto receiver = std::make_unique<rig::PseudoTerminal>();
+    QFile::remove(link);
+    QFile::link(receiver->devicePath(), link);
+    return receiver;
+}
+
 void writeTimerRemote(Session& s, const QByteArray& timerStep) {
     files::Settings settings;
     settings.loadMinimized = "yes";
@@ -115,6 +122,33 @@ struct Session::Xlib {
         unsigned int mask = 0;
         XQueryPointer(dpy, DefaultRootWindow(dpy), &root, &child, &x, &y, &winX, &winY, &mask);
         return {x, y};
+    }
+    unsigned int buttons() {
+        Window root = 0, child = 0;
+        int x = 0, y = 0, winX = 0, winY = 0;
+        unsigned int mask = 0;
+        XQueryPointer(dpy, DefaultRootWindow(dpy), &root, &child, &x, &y, &winX, &winY, &mask);
+        return mask;
+    }
+    // A press or release of button 1 in the middle of `window`, delivered to the
+    // client that made the window whatever it selected.
+    void sendButton(Window window, QPoint middle, QPoint local, bool press, Time time) {
+        XEvent event{};
+        XButtonEvent& b = event.xbutton;
+        b.type = press ? ButtonPress : ButtonRelease;
+        b.display = dpy;
+        b.window = window;
+        b.root = DefaultRootWindow(dpy);
+        b.time = time;
+        b.x = local.x();
+        b.y = local.y();
+        b.x_root = middle.x();
+        b.y_root = middle.y();
+        b.state = press ? 0 : Button1Mask;
+        b.button = Button1;
+        b.same_screen = True;
+        XSendEvent(dpy, window, False, 0, &event);
+        XSync(dpy, False);
     }
     bool overrideRedirect(std::uint64_t window) {
         XWindowAttributes a;
@@ -245,6 +279,37 @@ std::optional<rig::XWindowInfo> Session::hint() {
 
 QPoint Session::pointer() {
     return xlib_->pointer();
+}
+
+bool Session::leftButtonDown() {
+    return (xlib_->buttons() & Button1Mask) != 0;
+}
+
+void Session::warpPointer(QPoint to) {
+    XWarpPointer(xlib_->dpy, 0, DefaultRootWindow(xlib_->dpy), 0, 0, 0, 0, to.x(), to.y());
+    XSync(xlib_->dpy, False);
+}
+
+::testing::AssertionResult Session::restoreFromTray() {
+    const std::vector<rig::XWindowInfo> icons = x().dockedTrayIcons(QStringLiteral("quenda"));
+    if (icons.empty()) {
+        return ::testing::AssertionFailure() << "no docked tray icon";
+    }
+    const rig::XWindowInfo& icon = icons.front();
+    const Window window = static_cast<Window>(icon.id);
+    const QPoint local(icon.rect.width() / 2, icon.rect.height() / 2);
+    const QPoint middle = icon.rect.center();
+    // Two clicks 100 ms apart by their own time stamps: a double click to the program.
+    const Time start = 1000;
+    for (const Time t : {start, start + 100}) {
+        xlib_->sendButton(window, middle, local, true, t);
+        xlib_->sendButton(window, middle, local, false, t + 20);
+    }
+    mainWindow_ = quenda_->waitForMainWindow(x(), milliseconds(5000));
+    if (!mainWindow_) {
+        return ::testing::AssertionFailure() << "the main window did not show: " << programErrors();
+    }
+    return ::testing::AssertionSuccess();
 }
 
 void Session::focus(const QString& title) {

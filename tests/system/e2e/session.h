@@ -38,6 +38,10 @@ files::Command pcCommand(const QByteArray& name, const QByteArray& code, const Q
 files::Command timerCommand(const QByteArray& name, const QByteArray& code, const QByteArray& file,
                             const QByteArray& commandName);
 
+// A receiver of the test's own behind the link `link` (as a udev name of an adapter):
+// it hangs up when it goes.
+std::unique_ptr<rig::PseudoTerminal> plugIn(const QString& link);
+
 class Session;
 // A remote whose "Sleep" timer command (code " 54", the byte T) runs "Lights out"
 // (code " 4C"), which touches the work file "fired"; the program starts in the
@@ -112,8 +116,15 @@ class Session {
     std::optional<Clock::time_point> waitForHint(milliseconds limit);
     bool waitForHintGone(milliseconds limit);
 
-    // Where the X pointer is, in root coordinates.
+    // Where the X pointer is, in root coordinates; whether its left button is down.
     QPoint pointer();
+    bool leftButtonDown();
+    // Puts the pointer there, as the user's own mouse would.
+    void warpPointer(QPoint to);
+    // Double-clicks the program's tray icon and waits for its main window. The clicks
+    // are sent to the icon itself, so a pointer that the program moves meanwhile, or
+    // a button it holds, does not spoil them.
+    ::testing::AssertionResult restoreFromTray();
     // Gives the keyboard focus to the viewable top-level window titled `title` and
     // puts the pointer in its middle, as a user about to type and click there would.
     void focus(const QString& title);

@@ -154,3 +154,69 @@ TEST_F(PtyReceptionTest, AHungUpReceiverIsReportedOnceAndReopenedWhenItComesBack
     send("AB");
     EXPECT_TRUE(waitUntil([&] { return !host.only("dispatch").isEmpty(); }));
 }
+
+// Every way this machine can take a receiver's line away is a loss: told once, the
+// port closed and looked for again, and what the remote started stopped
+// (receiverGone). A name removed while the line stays is no loss: the open port
+// goes on reading.
+TEST(PtyReceptionLoss, EveryWayTheLineGoesIsALoss) {
+    struct Case {
+        const char* name;
+        std::function<bool(std::optional<rig::PseudoTerminal>&, const QString& link)> take;
+        bool lost;
+    };
+    const QList<Case> cases = {
+        {"the receiver's end closed",
+         [](std::optional<rig::PseudoTerminal>& r, const QString&) {
+             r.reset();
+             return true;
+         },
+         true},
+        {"the line hung up",
+         [](std::optional<rig::PseudoTerminal>& r, const QString&) { return r->hangUp(); }, true},
+        {"the end closed with bytes unread",
+         [](std::optional<rig::PseudoTerminal>& r, const QString&) {
+             const bool sent = r->send("AB");
+             r.reset();
+             return sent;
+         },
+         true},
+        {"only the device's name removed",
+         [](std::optional<rig::PseudoTerminal>&, const QString& link) {
+             return QFile::remove(link);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        AppState state;
+        IntervalTimer timer1{60}, timer5{60000};
+        RecordingHost host{state};
+        CollectingReporter errors;
+        Reception reception{state, timer1, timer5, host, errors};
+        int gone = 0;
+        QObject::connect(&reception, &Reception::receiverGone, [&] { ++gone; });
+        std::optional<rig::PseudoTerminal> receiver{std::in_place};
+        QTemporaryDir dir;
+        const QString link = dir.filePath(QStringLiteral("receiver"));
+        ASSERT_TRUE(QFile::link(receiver->devicePath(), link));
+        ASSERT_TRUE(reception.openPort({link, 9600, 8, 1}));
+
+        if (!c.take(receiver, link)) {
+            // A hang-up needs the right to configure terminals, which not every runner has.
+            RecordProperty(c.name, "not possible here");
+            continue;
+        }
+        QTest::qWait(300);
+        EXPECT_EQ(errors.messages.size(), c.lost ? 1 : 0) << c.name;
+        EXPECT_EQ(gone, c.lost ? 1 : 0) << c.name;
+        EXPECT_EQ(reception.link().isOpen(), !c.lost) << c.name;
+        EXPECT_EQ(reception.link().waitingForDevice(), c.lost) << c.name;
+        if (!c.lost) {
+            ASSERT_TRUE(receiver->send("AB"));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !reception.Edit1.text().isEmpty(); }, 3000))
+                << c.name;
+        }
+        reception.closePort();
+        EXPECT_EQ(gone, c.lost ? 2 : 1) << c.name << ": closing is the end of the receiver too";
+    }
+}
