@@ -43,6 +43,8 @@ class Messages {
         InputActionsOff,
         FileTooLarge,
         FileGrewTooLarge,
+        NotRegularFile,
+        NoTemporaryFile,
     };
     struct Definition {
         Id id;
