@@ -155,7 +155,8 @@ QStringList write(const CommandTable& table) {
 FileResult loadFromFile(const QString& path, CommandTable& table, const Messages& messages) {
     const TextFile::ReadResult read = TextFile::read(path, messages);
     if (!read.lines) {
-        FileResult failed{false, read.error};
+        FileResult failed;
+        failed.error = read.error;
         failed.tooLarge = read.tooLarge;
         failed.notRegularFile = read.notRegularFile;
         return failed;
