@@ -58,7 +58,8 @@ bool writeAll(int fd, const QByteArray& bytes) {
     return true;
 }
 
-// Makes the rename itself last: a folder that cannot be synchronised changes nothing.
+// Puts the rename itself on the disk, so it outlasts a power loss; a folder that
+// cannot be synchronised changes nothing.
 void syncFolder(const QByteArray& folder) {
     const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
