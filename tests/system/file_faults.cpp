@@ -99,49 +99,31 @@ bool fdInFolder(int fd) {
 
 extern "C" {
 
-int open(const char* path, int flags, ...) {
-    va_list arguments;
-    va_start(arguments, flags);
-    const mode_t mode = modeOf(flags, arguments);
-    va_end(arguments);
-    if (refusesNewFile(path, flags)) {
-        return -1;
+// open() and open64(), openat() and openat64(): the same checks before the real one.
+#define FAULTY_OPEN(name)                                                            \
+    int name(const char* path, int flags, ...) {                                     \
+        va_list arguments;                                                           \
+        va_start(arguments, flags);                                                  \
+        const mode_t mode = modeOf(flags, arguments);                                \
+        va_end(arguments);                                                           \
+        return refusesNewFile(path, flags)                                           \
+                   ? -1                                                              \
+                   : next<int (*)(const char*, int, ...)>(#name)(path, flags, mode); \
     }
-    return next<int (*)(const char*, int, ...)>("open")(path, flags, mode);
-}
-
-int open64(const char* path, int flags, ...) {
-    va_list arguments;
-    va_start(arguments, flags);
-    const mode_t mode = modeOf(flags, arguments);
-    va_end(arguments);
-    if (refusesNewFile(path, flags)) {
-        return -1;
+#define FAULTY_OPENAT(name)                                                                       \
+    int name(int folder, const char* path, int flags, ...) {                                      \
+        va_list arguments;                                                                        \
+        va_start(arguments, flags);                                                               \
+        const mode_t mode = modeOf(flags, arguments);                                             \
+        va_end(arguments);                                                                        \
+        return (folder == AT_FDCWD || path[0] == '/') && refusesNewFile(path, flags)              \
+                   ? -1                                                                           \
+                   : next<int (*)(int, const char*, int, ...)>(#name)(folder, path, flags, mode); \
     }
-    return next<int (*)(const char*, int, ...)>("open64")(path, flags, mode);
-}
-
-int openat(int folder, const char* path, int flags, ...) {
-    va_list arguments;
-    va_start(arguments, flags);
-    const mode_t mode = modeOf(flags, arguments);
-    va_end(arguments);
-    if ((folder == AT_FDCWD || path[0] == '/') && refusesNewFile(path, flags)) {
-        return -1;
-    }
-    return next<int (*)(int, const char*, int, ...)>("openat")(folder, path, flags, mode);
-}
-
-int openat64(int folder, const char* path, int flags, ...) {
-    va_list arguments;
-    va_start(arguments, flags);
-    const mode_t mode = modeOf(flags, arguments);
-    va_end(arguments);
-    if ((folder == AT_FDCWD || path[0] == '/') && refusesNewFile(path, flags)) {
-        return -1;
-    }
-    return next<int (*)(int, const char*, int, ...)>("openat64")(folder, path, flags, mode);
-}
+FAULTY_OPEN(open)
+FAULTY_OPEN(open64)
+FAULTY_OPENAT(openat)
+FAULTY_OPENAT(openat64)
 
 ssize_t write(int fd, const void* data, size_t size) {
     static const auto real = next<ssize_t (*)(int, const void*, size_t)>("write");
