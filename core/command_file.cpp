@@ -155,7 +155,11 @@ QStringList write(const CommandTable& table) {
 FileResult loadFromFile(const QString& path, CommandTable& table, const Messages& messages) {
     const TextFile::ReadResult read = TextFile::read(path, messages);
     if (!read.lines) {
-        return {false, read.error, {}, TextCodec::Encoding::Windows1251, read.tooLarge};
+        FileResult failed;
+        failed.error = read.error;
+        failed.tooLarge = read.tooLarge;
+        failed.notRegularFile = read.notRegularFile;
+        return failed;
     }
     return {true, QString(), load(*read.lines, table), read.encoding};
 }

@@ -63,6 +63,13 @@ const std::vector<Messages::Definition>& Messages::definitions() {
          "are refused."},
         {Id::FileGrewTooLarge, "FileGrewTooLarge",
          "%1 was not read: it is longer than 1 MB (%2 bytes), and longer files are refused."},
+        // A named pipe, a device or a folder would hold the program, or is no text.
+        {Id::NotRegularFile, "NotRegularFile",
+         "%1 was not read: it is a folder, a named pipe or a device, not a regular file."},
+        // %2 is the folder, %3 the system's reason.
+        {Id::NoTemporaryFile, "NoTemporaryFile",
+         "Cannot write %1: no temporary file can be made in %2 (%3). The file was left as it "
+         "was, since rewriting it in place could leave it cut; save it in another folder."},
     };
     return all;
 }

@@ -44,6 +44,8 @@ class Messages {
         InputActionsOff,
         FileTooLarge,
         FileGrewTooLarge,
+        NotRegularFile,
+        NoTemporaryFile,
     };
     struct Definition {
         Id id;

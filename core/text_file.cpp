@@ -1,14 +1,55 @@
 #include "core/text_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
+#include <cstring>
 
+#include "core/atomic_file.h"
 #include "core/text_codec.h"
 
 namespace TextFile {
 
 namespace {
+
+enum class Opened { Yes, Missing, NotRegular };
+
+// Opens a file on disk for reading only when it is a regular file. The name is
+// looked at before it is opened, so a device is never opened (a serial port would
+// change its modem lines) nor a named pipe's writer woken; the open itself does not
+// wait (a pipe put in the file's place meanwhile) and what it opened is looked at
+// again. Built-in resources are read as they are.
+Opened openRegular(const QString& path, QFile& file) {
+    if (path.startsWith(QLatin1Char(':'))) {
+        file.setFileName(path);
+        return file.open(QIODevice::ReadOnly) ? Opened::Yes : Opened::Missing;
+    }
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status {};
+    if (::stat(name.constData(), &status) != 0) {
+        return Opened::Missing;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return Opened::NotRegular;
+    }
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        return Opened::Missing;
+    }
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return Opened::NotRegular;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return Opened::Missing;
+    }
+    return Opened::Yes;
+}
 
 // `size` is the length the file system tells; empty when it tells none (a pipe) or
 // the file grew while it was read.
@@ -26,9 +67,17 @@ ReadResult refused(const QString& path, std::optional<qint64> size, const Messag
 }  // namespace
 
 ReadResult read(const QString& path, const Messages& messages) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return {std::nullopt, QStringLiteral("File not found: %1").arg(path)};
+    QFile file;
+    switch (openRegular(path, file)) {
+        case Opened::Yes:
+            break;
+        case Opened::Missing:
+            return {std::nullopt, QStringLiteral("File not found: %1").arg(path)};
+        case Opened::NotRegular: {
+            ReadResult result{std::nullopt, messages.text(Messages::Id::NotRegularFile).arg(path)};
+            result.notRegularFile = true;
+            return result;
+        }
     }
     if (file.size() > kMaxBytes) {
         return refused(path, file.size(), messages);
@@ -56,23 +105,18 @@ ReadResult read(const QString& path, const Messages& messages) {
 
 QString write(const QString& path, const QStringList& lines, TextCodec::Encoding original,
               const Messages& messages) {
-    QSaveFile file(path);
-    // Only when the folder refuses the temporary file (EACCES) does this write the
-    // existing file directly; every other failure still fails.
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return messages.text(Messages::Id::FileNotWritten).arg(path, file.errorString());
+    const AtomicFile::Result result =
+        AtomicFile::replace(path, TextCodec::encodeLines(lines, original));
+    if (result.ok()) {
+        return QString();
     }
-    const QByteArray bytes = TextCodec::encodeLines(lines, original);
-    // QSaveFile::commit() does not notice a failure of the final flush of its write
-    // buffer (a full disk): it would put the cut-off file in place of the old one.
-    if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit()) {
-        const QString message =
-            messages.text(Messages::Id::FileNotWritten).arg(path, file.errorString());
-        file.cancelWriting();
-        return message;
+    const QString reason = QString::fromLocal8Bit(std::strerror(result.error));
+    // Never the existing file itself: a kill or a full disk in the middle of an
+    // in-place rewrite would leave the only copy cut.
+    if (result.noTemporary && QFileInfo::exists(path)) {
+        return messages.text(Messages::Id::NoTemporaryFile).arg(path, result.folder, reason);
     }
-    return QString();
+    return messages.text(Messages::Id::FileNotWritten).arg(path, reason);
 }
 
 }  // namespace TextFile

@@ -7,10 +7,11 @@
 #include "core/messages.h"
 #include "core/text_codec.h"
 
-// Reading and writing the program's line-based text files. A write goes to a
-// temporary file that replaces the old one only when complete; only where no
-// temporary file can be made beside it (a folder the user may not write to) is a
-// writable file rewritten in place.
+// Reading and writing the program's line-based text files. Only regular files are
+// read: a named pipe or a device would hold the program in open() or read(), so it
+// is refused unopened. A write goes to a temporary file beside the old one, which
+// it replaces only when complete; where no temporary file can be made (a folder
+// the user may not write to) the write is refused and the file left as it is.
 namespace TextFile {
 
 // The largest file read: a command file holds at most 30 commands of about 1.5 kB,
@@ -22,7 +23,8 @@ struct ReadResult {
     std::optional<QStringList> lines;  // empty optional when the file could not be read
     QString error;                     // a message naming the file
     TextCodec::Encoding encoding = TextCodec::Encoding::Windows1251;
-    bool tooLarge = false;  // refused for its size; `error` names the file and its size
+    bool tooLarge = false;        // refused for its size; `error` names the file and its size
+    bool notRegularFile = false;  // a folder, a named pipe or a device, refused unread
 };
 
 // `messages` words the failures; "File not found" stays as it is in every language.

@@ -360,8 +360,8 @@ bool TPropertiesF::applyLanguage() {
         const QString looked =
             path.isEmpty() ? LanguageFile::userPath(state_.programFolder, state_.settings.language)
                            : path;
-        // A file refused for its size is named with its size instead.
-        errors_.report(file.tooLarge
+        // A file refused for its size or kind is named with the reason instead.
+        errors_.report(file.tooLarge || file.notRegularFile
                            ? file.error
                            : state_.messages.text(Messages::Id::LanguageFileMissing).arg(looked));
         return false;

@@ -1,7 +1,10 @@
 #include "platform/linux/pulse_sound.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 
 #include <pulse/pulseaudio.h>
@@ -32,6 +35,18 @@ struct PulseSoundPlayer::Impl {
     bool contextLost = false;
     Playback* current = nullptr;
     std::optional<std::pair<DecodedSound, QString>> waiting;  // until the server answers
+    QSet<QString> refusedNames;  // said once each; touched on the caller's thread only
+
+    void sayNotRegular(const QString& path) {
+        if (refusedNames.contains(path)) {
+            return;
+        }
+        refusedNames.insert(path);
+        std::fprintf(stderr,
+                     "quenda: %s is a folder, a named pipe or a device, not a regular file; "
+                     "the sound is not played\n",
+                     QFile::encodeName(path).constData());
+    }
 
     ~Impl() {
         if (!loop) {
@@ -209,7 +224,11 @@ PulseSoundPlayer::PulseSoundPlayer() : impl_(std::make_unique<Impl>()) {}
 PulseSoundPlayer::~PulseSoundPlayer() = default;
 
 bool PulseSoundPlayer::play(const QString& path) {
-    std::optional<DecodedSound> sound = decodeSoundFile(path, kMaxDecodedBytes);
+    bool notRegularFile = false;
+    std::optional<DecodedSound> sound = decodeSoundFile(path, kMaxDecodedBytes, &notRegularFile);
+    if (notRegularFile) {
+        impl_->sayNotRegular(path);
+    }
     if (!impl_->loop) {
         if (!sound) {
             return false;  // nothing plays, nothing to replace

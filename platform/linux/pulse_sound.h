@@ -8,7 +8,9 @@
 //
 // play() reads the file and returns; the sound plays on in the sound server's
 // client thread. A new sound, or a name that cannot be played, ends the sound
-// still playing. Failures (no server, no such file, not a sound) are silent.
+// still playing. Failures (no server, no such file, not a sound) are silent, but a
+// name that is no regular file (a named pipe would hold the caller) is refused
+// unopened and said once on standard error.
 // The connection to the server is made on first use and made again after it was
 // lost.
 class PulseSoundPlayer {

@@ -1,5 +1,8 @@
 #include "platform/linux/sound_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QFile>
 #include <algorithm>
 #include <memory>
@@ -16,15 +19,50 @@ struct CloseSoundFile {
     void operator()(SNDFILE* file) const { sf_close(file); }
 };
 
+// A descriptor of `path` opened for reading when it is a regular file, else -1. The
+// name is looked at first, so no device is opened and no pipe's writer woken; the
+// open does not wait, and what it opened is looked at again.
+int openRegular(const QString& path, bool* notRegularFile) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status {};
+    if (::stat(name.constData(), &status) != 0) {
+        return -1;
+    }
+    int fd = -1;
+    if (S_ISREG(status.st_mode)) {
+        fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) {
+            return -1;
+        }
+        if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+            ::close(fd);
+            fd = -1;
+        }
+    }
+    if (fd < 0) {
+        if (notRegularFile) {
+            *notRegularFile = true;
+        }
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
 }  // namespace
 
-std::optional<DecodedSound> decodeSoundFile(const QString& path, qsizetype maxBytes) {
+std::optional<DecodedSound> decodeSoundFile(const QString& path, qsizetype maxBytes,
+                                            bool* notRegularFile) {
     if (path.isEmpty()) {
         return std::nullopt;
     }
+    const int fd = openRegular(path, notRegularFile);
+    if (fd < 0) {
+        return std::nullopt;
+    }
     SF_INFO info{};
-    const std::unique_ptr<SNDFILE, CloseSoundFile> file(
-        sf_open(QFile::encodeName(path).constData(), SFM_READ, &info));
+    // The library closes the descriptor with the file, also when it cannot open it.
+    const std::unique_ptr<SNDFILE, CloseSoundFile> file(sf_open_fd(fd, SFM_READ, &info, SF_TRUE));
     if (!file || info.channels < 1 || info.channels > kMaxChannels || info.samplerate < 1 ||
         info.samplerate > kMaxRate) {
         return std::nullopt;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -67,14 +68,22 @@ TEST_F(StartupTest, ReadsSettingsThenTheCommandFileThenPortAndInterval) {
     EXPECT_EQ(result.recognitionIntervalMs, 250);
 }
 
-// A missing command file may be created by Save later; one refused for its size is
-// never written over: Save asks for a name instead.
-TEST_F(StartupTest, AMissingOrOversizedCommandFileIsReportedAndStartUpGoesOn) {
+// A missing command file may be created by Save later; one refused for its size, a
+// named pipe (which would hold the start) or a folder is never written over: Save
+// asks for a name instead.
+TEST_F(StartupTest, AMissingOversizedOrIrregularCommandFileIsReportedAndStartUpGoesOn) {
     const QString missing = state.programFolder + QStringLiteral("gone.pci");
     const QString oversized = state.programFolder + QStringLiteral("huge.pci");
     ASSERT_TRUE(TestFiles::writeBytes(oversized, QByteArray(TextFile::kMaxBytes + 1, 'x')));
+    const QString pipe = state.programFolder + QStringLiteral("pipe.pci");
+    const TestFiles::NamedPipe named(pipe);
+    ASSERT_TRUE(named.made());
+    const QString folder = state.programFolder + QStringLiteral("folder.pci");
+    ASSERT_TRUE(QDir().mkdir(folder));
     for (const auto& [file, pathAfter] :
-         {std::pair{missing, missing}, std::pair{oversized, QString()}}) {
+         {std::pair{missing, missing}, std::pair{oversized, QString()}, std::pair{pipe, QString()},
+          std::pair{folder, QString()}}) {
+        SCOPED_TRACE(file.toStdString());
         errors.messages.clear();
         writeSettings({"Load file: " + file});
         const StartupResult result = Startup::run(state, errors);

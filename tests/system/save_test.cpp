@@ -1,12 +1,16 @@
 // Ctrl+S in the real program writes the settings and the command file back exactly
-// as it read them.
+// as it read them, and a save that cannot finish leaves a whole file.
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/mount.h>
 #include <sys/time.h>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 
 #include "support/rig/desktop.h"
@@ -229,6 +233,140 @@ TEST_F(SaveRoundTrip, Utf8WithoutTheMarkComesBackByteForByte) {
     command.runAction = "Up";
     checkRoundTrip(files::settingsFile(settings), commandPath,
                    files::commandFile("\xD0\x9F\xD1\x83\xD0\xBB\xD1\x8C\xD1\x82", {command}));
+}
+
+// The program itself, the one child of the `timeout` the rig starts it under.
+pid_t programPid(rig::ChildProcess& underTimeout) {
+    const QByteArray children =
+        rig::readFile(QStringLiteral("/proc/%1/task/%1/children").arg(underTimeout.pid()))
+            .trimmed();
+    return pid_t(children.split(' ')[0].toInt());
+}
+
+// Whether the process holds a file of `folder` open: while it writes one there.
+bool writesIn(pid_t pid, const QString& folder) {
+    const QString fds = QStringLiteral("/proc/%1/fd").arg(pid);
+    const auto entries = QDir(fds).entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& fd : entries) {
+        if (fd.symLinkTarget().startsWith(folder + QLatin1Char('/'))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A remote of 30 commands with long combination lists (some 36 kB), as saved; the
+// file on disk holds notes besides, which a save leaves out, so the old and the new
+// file differ.
+struct BigRemote {
+    QByteArray saved;
+    QByteArray onDisk;
+};
+
+BigRemote bigRemote() {
+    std::vector<files::Command> commands;
+    QByteArray list;
+    for (int n = 1; list.size() < 900; ++n) {
+        list += QByteArray::number(n) + ".Channel " + QByteArray::number(n) + " ";
+    }
+    for (int n = 1; n <= 30; ++n) {
+        files::Command command;
+        command.name = "Channel " + QByteArray::number(n);
+        command.typeAction = "Combination command";
+        command.combination = list.trimmed();
+        commands.push_back(command);
+    }
+    const QByteArray saved = files::commandFile("Big remote", commands);
+    return {saved, saved + QByteArray("; kept by hand, left out by a save\r\n").repeated(20)};
+}
+
+// A save that cannot finish: the program killed in the middle of writing the command
+// file, a file system that fills up while it writes, each also in a folder where no
+// new file can be made beside the command file (a folder the user may not write to;
+// the rig's user is root, so a preloaded library refuses the new file). Whatever
+// happens, the command file is whole afterwards, old or new, and a failure says the
+// system's reason.
+TEST(SaveFailure, ASaveThatCannotFinishLeavesAWholeFile) {
+    const BigRemote remote = bigRemote();
+    const struct {
+        const char* name;
+        bool noNewFiles;
+        bool fullDisk;  // else killed while it writes
+        int reason;     // in the message; 0: killed before it says anything
+    } cases[] = {
+        {"killed", false, false, 0},
+        {"killed, no new file beside it", true, false, EACCES},
+        {"full disk", false, true, ENOSPC},
+        {"full disk, no new file beside it", true, true, EACCES},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Desktop desktop;
+        rig::TestHome& home = desktop.home();
+        const QString folder = home.work(QStringLiteral("remotes"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        struct Unmount {
+            QByteArray at;
+            ~Unmount() {
+                if (!at.isEmpty()) {
+                    umount2(at.constData(), MNT_DETACH);
+                }
+            }
+        } unmount;
+        if (c.fullDisk) {
+            // Room for the old file and a third of the new one.
+            if (mount("tmpfs", folder.toLocal8Bit().constData(), "tmpfs", 0, "size=52k") != 0) {
+                GTEST_SKIP() << "no small file system of our own: " << std::strerror(errno);
+            }
+            unmount.at = folder.toLocal8Bit();
+        }
+        const QString path = folder + QStringLiteral("/remote.pci");
+        rig::writeFile(path, remote.onDisk);
+        home.writeSettings({}, path);
+
+        rig::Environment env = desktop.environment();
+        env.set(QStringLiteral("LD_PRELOAD"), QStringLiteral(QUENDA_FILE_FAULTS));
+        env.set(QStringLiteral("QUENDA_FAULT_FOLDER"), folder);
+        env.set(QStringLiteral("QUENDA_FAULT_NO_NEW_FILES"), c.noNewFiles ? "1" : "0");
+        env.set(QStringLiteral("QUENDA_FAULT_SLOW_WRITE"), c.fullDisk ? "0" : "20");
+        Quenda quenda(home, env);
+        const auto window = quenda.waitForMainWindow(desktop.x(), 15s);
+        ASSERT_TRUE(window) << quenda.process().standardError().toStdString();
+        const pid_t pid = programPid(quenda.process());
+        rig::pressKeys(desktop.environment(), window->id, QStringLiteral("ctrl+s"));
+
+        // Killed at the first sign of the command file being written, or once the
+        // program said it was not.
+        const auto said = [&] { return quenda.process().standardError().contains("Cannot write"); };
+        ASSERT_TRUE(rig::waitUntil([&] { return writesIn(pid, folder) || said(); }, 10s, 5ms))
+            << quenda.process().standardError().toStdString();
+        if (!c.fullDisk) {
+            ASSERT_EQ(kill(pid, SIGKILL), 0);
+            quenda.process().waitForExit(5s);
+        } else {
+            EXPECT_TRUE(rig::waitUntil(said, 10s));
+        }
+
+        const QByteArray after = rig::readFile(path);
+        EXPECT_TRUE(after == remote.onDisk || after == remote.saved)
+            << after.size() << " bytes, neither the old file (" << remote.onDisk.size()
+            << ") nor the new one (" << remote.saved.size() << ")";
+        const QByteArray errors = quenda.process().standardError();
+        std::cout << "[ " << c.name << " ] "
+                  << (after == remote.onDisk  ? "old file"
+                      : after == remote.saved ? "new file"
+                                              : "cut")
+                  << "; " << errors.trimmed().toStdString() << std::endl;
+        if (c.reason != 0) {
+            EXPECT_EQ(after, remote.onDisk);
+            EXPECT_TRUE(errors.contains(path.toUtf8())) << errors.toStdString();
+            EXPECT_TRUE(errors.contains(std::strerror(c.reason))) << errors.toStdString();
+        }
+        if (c.fullDisk) {
+            EXPECT_TRUE(quenda.process().running());
+            quenda.process().stop();
+        }
+    }
 }
 
 }  // namespace

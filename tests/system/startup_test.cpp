@@ -1,7 +1,9 @@
 // The real program on a private X desktop: what its user sees when it starts.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <thread>
 
@@ -162,33 +164,43 @@ TEST(Tray, LoadMinimizedShowsOnlyTheTrayIcon) {
         << " is not painted";
 }
 
-// Started into the tray (with the session, say) after its command file was moved: the
-// missing file is said in a box, and once it is answered the program goes on into the
-// tray, where it tells also that key and mouse commands do nothing here.
-TEST(Tray, AMissingCommandFileIsSaidAndTheIconStillComes) {
-    Desktop desktop({.trayHost = true,
-                     .serverArguments = {QStringLiteral("-extension"), QStringLiteral("XTEST")}});
-    rig::TestHome& home = desktop.home();
-    files::Settings settings;
-    settings.loadMinimized = "yes";
-    home.writeSettings(settings, home.work(QStringLiteral("moved.pci")));
+// Started into the tray (with the session, say) after its command file was moved, or
+// with a named pipe no one writes to in its place (which would hold the start, and
+// the single-instance lock with it, in open()): the file is said in a box, and once
+// it is answered the program goes on into the tray, where it tells also that key
+// and mouse commands do nothing here.
+TEST(Tray, AMissingOrPipedCommandFileIsSaidAndTheIconStillComes) {
+    for (const bool piped : {false, true}) {
+        SCOPED_TRACE(piped ? "named pipe" : "missing");
+        Desktop desktop(
+            {.trayHost = true,
+             .serverArguments = {QStringLiteral("-extension"), QStringLiteral("XTEST")}});
+        rig::TestHome& home = desktop.home();
+        files::Settings settings;
+        settings.loadMinimized = "yes";
+        const QString commandFile = home.work(piped ? "pipe.pci" : "moved.pci");
+        ASSERT_TRUE(!piped || mkfifo(QFile::encodeName(commandFile).constData(), 0600) == 0);
+        home.writeSettings(settings, commandFile);
 
-    Quenda quenda(home, desktop.environment());
-    const rig::User user(desktop.environment(), home.workDir());
-    const QString box = user.waitWindow(QStringLiteral("^Quenda$"), Quenda::kStartLimit);
-    ASSERT_FALSE(box.isEmpty()) << quenda.process().standardError().toStdString();
-    rig::settle(500ms);  // a start-up step run under the box would end the program now
-    ASSERT_TRUE(quenda.process().running()) << quenda.process().standardError().toStdString();
-    EXPECT_TRUE(quenda.process().standardError().contains("moved.pci"));
+        Quenda quenda(home, desktop.environment());
+        const rig::User user(desktop.environment(), home.workDir());
+        const QString box = user.waitWindow(QStringLiteral("^Quenda$"), Quenda::kStartLimit);
+        ASSERT_FALSE(box.isEmpty()) << quenda.process().standardError().toStdString();
+        rig::settle(500ms);  // a start-up step run under the box would end the program now
+        ASSERT_TRUE(quenda.process().running()) << quenda.process().standardError().toStdString();
+        EXPECT_TRUE(quenda.process().standardError().contains(commandFile.toUtf8()));
+        EXPECT_EQ(quenda.process().standardError().contains("not a regular file"), piped)
+            << quenda.process().standardError().toStdString();
 
-    // Without XTEST nothing can be typed: the box is closed as a close button does.
-    desktop.x().requestClose(box.toULongLong());
-    EXPECT_TRUE(user.waitWindowGone(QStringLiteral("^Quenda$")));
-    EXPECT_TRUE(rig::waitUntil(
-        [&] { return !desktop.x().dockedTrayIcons(QStringLiteral("quenda")).empty(); }, 10s));
-    EXPECT_TRUE(rig::waitUntil(
-        [&] { return quenda.process().standardError().contains("no XTEST extension"); }, 5s));
-    EXPECT_TRUE(quenda.process().running()) << quenda.process().standardError().toStdString();
+        // Without XTEST nothing can be typed: the box is closed as a close button does.
+        desktop.x().requestClose(box.toULongLong());
+        EXPECT_TRUE(user.waitWindowGone(QStringLiteral("^Quenda$")));
+        EXPECT_TRUE(rig::waitUntil(
+            [&] { return !desktop.x().dockedTrayIcons(QStringLiteral("quenda")).empty(); }, 10s));
+        EXPECT_TRUE(rig::waitUntil(
+            [&] { return quenda.process().standardError().contains("no XTEST extension"); }, 5s));
+        EXPECT_TRUE(quenda.process().running()) << quenda.process().standardError().toStdString();
+    }
 }
 
 TEST(CommandLine, HelpAndVersionPrintAndExitWithoutADisplay) {

@@ -3,6 +3,8 @@
 // combination spaces its elements, a command-file switch ends the matching, and an
 // editor window on the screen holds back everything but pauses and switches.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <QFile>
 #include <QFileInfo>
 #include <thread>
 
@@ -152,4 +154,64 @@ TEST(Recognition, WithTheWindowShownOnlyPausesAndSwitchesAct) {
         shown = shown || w.id == s.mainWindow().id;
     }
     EXPECT_TRUE(shown) << "the main window was hidden meanwhile";
+}
+
+// A named pipe no one writes to, named where a command names a file, would hold the
+// program in open() for good and the remote would go deaf. As the command's sound or
+// as the command file it switches to, it is refused at once and said (the sound once
+// however often it comes), and the next press runs within a second.
+TEST(Recognition, ANamedPipeAsSoundOrCommandFileHoldsNothingUp) {
+    const struct {
+        const char* name;
+        bool asSound;
+    } cases[] = {{"sound", true}, {"command file", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Session s;
+        files::Settings settings;
+        settings.loadMinimized = "yes";
+        settings.playSounds = "yes";
+        const QString pipe = s.home().work(QStringLiteral("pipe.pci"));
+        ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        files::Command named = e2e::openCommand("Chime", " 41", s.stamp("chime"));
+        if (c.asSound) {
+            named.fileSound = pipe.toUtf8();
+        } else {
+            named.file = pipe.toUtf8();
+        }
+        const QString remote = s.writeCommandFile(
+            "remote.pci", "Pipe remote", {named, e2e::openCommand("Next", " 42", s.stamp("next"))});
+        s.writeSettings(settings, remote);
+        ASSERT_TRUE(s.start());
+
+        const auto said = [&] {
+            const std::string errors = s.programErrors();
+            std::size_t count = 0;
+            for (std::size_t at = errors.find(pipe.toStdString()); at != std::string::npos;
+                 at = errors.find(pipe.toStdString(), at + 1)) {
+                ++count;
+            }
+            return count;
+        };
+        // The command's own stamp (sound) or its message (switch) tells that its pass
+        // has begun; a press then waits in the port until that pass is over.
+        for (std::size_t press = 1; press <= 2; ++press) {
+            s.press("A");
+            ASSERT_TRUE(c.asSound ? s.waitForStamps(2 * press - 1, 5s)
+                                  : rig::waitUntil([&] { return said() >= press; }, 5s))
+                << s.programErrors();
+            s.press("B");
+            ASSERT_TRUE(s.waitForStamps(c.asSound ? 2 * press : press, 1s))
+                << "press " << press << ": " << s.stampWords().join(' ').toStdString() << "\n"
+                << s.programErrors();
+        }
+        EXPECT_EQ(s.stampWords().join(' ').toStdString(),
+                  c.asSound ? "chime next chime next" : "next next");
+        ASSERT_TRUE(rig::waitUntil([&] { return said() >= 1; }, 2s)) << s.programErrors();
+        EXPECT_NE(s.programErrors().find("not a regular file"), std::string::npos)
+            << s.programErrors();
+        if (c.asSound) {
+            EXPECT_EQ(said(), 1u) << s.programErrors();
+        }
+    }
 }

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Replaces a file whole: the bytes go to a new file beside it, are flushed to the
+// disk, and only then take the old file's name. Whatever happens meanwhile (a kill,
+// a full disk, a lost power), the name holds either the whole old file or the whole
+// new one. The existing file is never opened for writing, so where no file can be
+// made beside it the write fails and the old file stays.
+namespace AtomicFile {
+
+struct Result {
+    int error = 0;             // the system's error number; 0 when the file was replaced
+    bool noTemporary = false;  // the new file could not even be made beside the old one
+    QString folder;            // where it was to be made
+    bool ok() const { return error == 0; }
+};
+
+// A link is followed: its target is replaced and the link stays. The new file keeps
+// the old one's permission bits; a new name gets the usual ones (0666 less umask).
+Result replace(const QString& path, const QByteArray& bytes);
+
+}  // namespace AtomicFile
