@@ -60,6 +60,13 @@ const std::vector<Messages::Definition>& Messages::definitions() {
          "are refused."},
         {Id::FileGrewTooLarge, "FileGrewTooLarge",
          "%1 was not read: it is longer than 1 MB (%2 bytes), and longer files are refused."},
+        // A load that would have replaced a table with unsaved changes.
+        {Id::SwitchRefused, "SwitchRefused",
+         "%1 was not loaded: the command table has changes that were not saved. Save them, "
+         "then press the button again."},
+        {Id::TimerRefused, "TimerRefused",
+         "The timer did not run \"%2\": %1 was not loaded, as the command table has changes "
+         "that were not saved."},
     };
     return all;
 }

@@ -43,6 +43,8 @@ class Messages {
         InputActionsOff,
         FileTooLarge,
         FileGrewTooLarge,
+        SwitchRefused,
+        TimerRefused,
     };
     struct Definition {
         Id id;
