@@ -122,8 +122,12 @@ Executor::Outcome Executor::pause(const QString& milliseconds) {
 // Gives the command's feedback (the pass gives none once the table has switched),
 // then loads the file. The file becomes the current command file only when it
 // loaded: after a failure the old table stays, and so does the path Save writes
-// it to.
+// it to. A table with changes no save has settled is never replaced unasked.
 Executor::Outcome Executor::switchCommandFile(const QString& path) {
+    if (!host_.mayReplaceTable()) {
+        errors_.report(state_.messages.text(Messages::Id::SwitchRefused).arg(path));
+        return Outcome::Failed;
+    }
     feedback_.beforeSwitch(host_.statusText(), host_.shownSound());
     const CommandFile::FileResult loaded =
         CommandFile::loadFromFile(path, state_.table, state_.messages);

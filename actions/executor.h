@@ -31,6 +31,8 @@ class ExecutorHost {
     virtual void refillCaptions() = 0;
     // The command-file switch has replaced the table: rebuild the tree from it.
     virtual void commandFileLoaded() = 0;
+    // The switch is about to replace the table: false keeps it, with its changes.
+    virtual bool mayReplaceTable() = 0;
 };
 
 // The actions of the other kinds, one object each; replaceable (tests record).
@@ -50,8 +52,9 @@ class Executor {
   public:
     enum class Outcome {
         Done,    // the action ran, or nothing applied
-        Failed,  // a command file that could not be loaded or a pause that is no
-                 // number; reported once, the caller's pass simply ends
+        Failed,  // a command file that could not be loaded or may not replace the
+                 // table, or a pause that is no number; reported once, the caller's
+                 // pass simply ends
     };
 
     Executor(AppState& state, Platform& platform, ErrorReporter& errors, CaptionMemo& memo,

@@ -25,6 +25,7 @@ void TimerControl::run(const Command& command) {
     display_.hideWindow();
     waiter_.wait(kShowDelayMs);
     display_.showWindow();
+    setting_ = true;
     timers_.closeDelay.setEnabled(false);
     timers_.closeDelay.setEnabled(true);
 
@@ -63,6 +64,10 @@ void TimerControl::setMinutesLeft(int minutes) {
 // long as it can (about 24 days).
 void TimerControl::close() {
     display_.hideWindow();
+    if (!setting_) {
+        return;
+    }
+    setting_ = false;
     const int m = shown_;
     state_.timerMinutesLeft = m;
     if (m == 0) {

@@ -31,7 +31,9 @@ class TimerControl : public TimerAction {
 
     void run(const Command& command) override;
 
-    // Closing the window, whatever closes it: the minutes shown arm the expiry.
+    // Closing the window, whatever closes it. The window a press opened arms the
+    // expiry with the minutes shown (0 switches it off); closing a window that is not
+    // shown, as every hint does, leaves the expiry and its running period alone.
     void close();
     // The expiry ran the command: the minutes become 0, the minute tick stops.
     void reset();
@@ -52,4 +54,5 @@ class TimerControl : public TimerAction {
     Waiter& waiter_;
     int shown_ = 0;
     int left_ = 0;
+    bool setting_ = false;  // a press has shown the window and it has not closed yet
 };

@@ -35,6 +35,7 @@ class IdleHost : public RecognitionHost {
     void logCode(const QString&) override {}
     void learningStep(const QString&) override {}
     void commandFileLoaded() override {}
+    bool mayReplaceTable() override { return true; }
     void resetTimerWindow() override {}
     void wait(int) override {}
 

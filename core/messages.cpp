@@ -70,6 +70,13 @@ const std::vector<Messages::Definition>& Messages::definitions() {
         {Id::NoTemporaryFile, "NoTemporaryFile",
          "Cannot write %1: no temporary file can be made in %2 (%3). The file was left as it "
          "was, since rewriting it in place could leave it cut; save it in another folder."},
+        // A load that would have replaced a table with unsaved changes.
+        {Id::SwitchRefused, "SwitchRefused",
+         "%1 was not loaded: the command table has changes that were not saved. Save them, "
+         "then press the button again."},
+        {Id::TimerRefused, "TimerRefused",
+         "The timer did not run \"%2\": %1 was not loaded, as the command table has changes "
+         "that were not saved."},
     };
     return all;
 }

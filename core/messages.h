@@ -46,6 +46,8 @@ class Messages {
         FileGrewTooLarge,
         NotRegularFile,
         NoTemporaryFile,
+        SwitchRefused,
+        TimerRefused,
     };
     struct Definition {
         Id id;

@@ -124,6 +124,7 @@ int TCommandRunner::nodeCount() const {
 // Select the node (the tree's selection handling runs), show the command in the
 // panel, then carry it out.
 bool TCommandRunner::dispatch(int slot) {
+    form_.commitFieldBeingEdited();  // showing the command refills the fields
     parts_.tree.selectIndex(slot);
     if (!form_.ShowProperties()) {
         return false;
@@ -153,6 +154,10 @@ void TCommandRunner::learningStep(const QString& code) {
 
 void TCommandRunner::commandFileLoaded() {
     form_.reloadTree();
+}
+
+bool TCommandRunner::mayReplaceTable() {
+    return form_.mayReplaceTable();
 }
 
 void TCommandRunner::resetTimerWindow() {

@@ -85,6 +85,7 @@ class TCommandRunner : public QObject, public RecognitionHost, public ExecutorHo
     void logCode(const QString& code) override;
     void learningStep(const QString& code) override;
     void commandFileLoaded() override;
+    bool mayReplaceTable() override;
     void resetTimerWindow() override;
     void wait(int ms) override;
 

@@ -364,7 +364,17 @@ void TForm1::showTrayIcon() {
     showMinimized();
 }
 
+// Unsaved changes are settled first, as before closing: in the tray no question may
+// wait for an answer, so nothing could ask about them there.
 void TForm1::NRunClick() {
+    commitFieldBeingEdited();
+    bool discarded = false;
+    if (!settleUnsavedChanges(&discarded)) {
+        return;
+    }
+    if (discarded) {
+        revertToCommandFile();
+    }
     showTrayIcon();
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
         hide();
@@ -386,6 +396,7 @@ void TForm1::NexitClick() {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+    commitFieldBeingEdited();
     // Changes that no save has settled: ask whether to save them first.
     if (!settleUnsavedChanges()) {
         event->ignore();
@@ -429,15 +440,20 @@ void TForm1::leaveDesktop() {
 }
 
 void TForm1::NopenClick() {
+    commitFieldBeingEdited();
     const QString path = prompts_.openFileName(dialogFolder(), kCommandFileFilter);
     if (path.isEmpty() || !settleUnsavedChanges()) {
         return;
     }
+    loadCommandFile(path);
+}
+
+bool TForm1::loadCommandFile(const QString& path) {
     const CommandFile::FileResult loaded =
         CommandFile::loadFromFile(path, state_.table, state_.messages);
     if (!loaded.ok) {
         errors_.report(loaded.error);
-        return;
+        return false;
     }
     state_.adoptCommandFile(path, loaded);
     state_.changed = false;
@@ -446,11 +462,13 @@ void TForm1::NopenClick() {
             CommandFile::leftOutMessage(state_.messages, path, loaded.report.recordsLeftOut));
     }
     reloadTree();
+    return true;
 }
 
 // The settings and the command table are written each on its own: one that fails
 // does not keep the other from the disk.
 void TForm1::NsaveClick() {
+    commitFieldBeingEdited();
     for (const QString& error : {writeSettings(), saveCommandTable()}) {
         if (!error.isEmpty()) {
             errors_.report(error);
@@ -482,6 +500,7 @@ QString TForm1::saveCommandTable() {
 }
 
 void TForm1::NsaveAsClick() {
+    commitFieldBeingEdited();
     QString path = askSaveName();
     if (path.isEmpty() || !confirmDroppingRecords(path)) {
         return;

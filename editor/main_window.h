@@ -71,6 +71,15 @@ class TForm1 : public QMainWindow {
     void NtutClick();
     // A load has replaced the table: rebuild the tree and select the header.
     void reloadTree();
+    // Takes the value of a field whose editing has not ended (typed pause seconds),
+    // as leaving it would. Every save, load, delete, close, trip to the tray and
+    // dispatch of a command begins with it, so no typed value is left behind.
+    void commitFieldBeingEdited();
+    // Another command file is about to replace the table: the remote's switch or the
+    // sleep timer's load. True when it may: nothing unsaved, or the user saved or
+    // discarded the changes. In the tray, where no question may wait for an answer,
+    // a table with changes is never replaced: false, and the caller says so.
+    bool mayReplaceTable();
 
     // The captions of the visible windows as the window list last found them; the
     // executor's partial window search reads them too.
@@ -163,8 +172,13 @@ class TForm1 : public QMainWindow {
     class TRenameCommandF* RenameCommandF;  // asks a command's new name
 
     void connectEditingSignals();
-    // True when the window may close: nothing unsaved, saved, or discarded.
-    bool settleUnsavedChanges();
+    // True when the window may close: nothing unsaved, saved, or discarded (then
+    // `discarded` is set when given).
+    bool settleUnsavedChanges(bool* discarded = nullptr);
+    // After "Discard" on the way to the tray: the table as its command file holds it
+    // (empty when it was never saved). A file that no longer loads keeps the table
+    // and its changes; the failure is said.
+    void revertToCommandFile();
     // Writes a field of the selected slot; marks the table changed when the value
     // differs. False when no node is selected.
     bool storeField(QString Command::*field, const QString& value);
@@ -200,6 +214,9 @@ class TForm1 : public QMainWindow {
     QString writeSettings();
     QString saveCommandTable();
     QString saveTableTo(const QString& path);
+    // Loads a command file into the table and the tree; false when it did not load
+    // (said).
+    bool loadCommandFile(const QString& path);
     // The name of a file to write, ".pci" added; empty when cancelled. An existing
     // file is replaced only when the user says so.
     QString askSaveName();
@@ -224,6 +241,7 @@ class TForm1 : public QMainWindow {
     int treeWidth_ = 150;
     QPoint mouseStart_;
     bool noTraySaid_ = false;
+    bool askingAboutChanges_ = false;  // the unsaved-changes question waits for its answer
     std::unique_ptr<TCommandRunner> runner_;
     // The summary Memo1 is to show once the window is shown.
     std::optional<SummaryText> summaryWaiting_;

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QToolButton>
 
 #include "core/command_file.h"
@@ -151,6 +152,7 @@ void TForm1::N8Click() {
 }
 
 void TForm1::N9Click() {
+    commitFieldBeingEdited();
     const int node = TreeView1->selectedIndex();
     if (TreeView1->nodeCount() <= 1 || node < 0) {
         return;
@@ -184,11 +186,17 @@ void TForm1::N9Click() {
 
 // A save that fails is named in the question asked again, so the user can try once
 // more, discard or cancel; the question never repeats without an answer.
-bool TForm1::settleUnsavedChanges() {
+bool TForm1::settleUnsavedChanges(bool* discarded) {
     QString question = unsavedQuestion;
     while (state_.changed) {
-        switch (prompts_.saveDiscardCancel(kTitle, question)) {
+        askingAboutChanges_ = true;
+        const Prompts::Unsaved answer = prompts_.saveDiscardCancel(kTitle, question);
+        askingAboutChanges_ = false;
+        switch (answer) {
             case Prompts::Unsaved::Discard:
+                if (discarded) {
+                    *discarded = true;
+                }
                 return true;
             case Prompts::Unsaved::Cancel:
                 return false;
@@ -203,6 +211,38 @@ bool TForm1::settleUnsavedChanges() {
                                    : UserMessages::saveFailedAskAgain(state_.messages, error);
     }
     return true;
+}
+
+// While a question about the changes waits for its answer, a press of the remote
+// may still run: it must not replace the table the question is about.
+bool TForm1::mayReplaceTable() {
+    commitFieldBeingEdited();
+    if (!state_.changed) {
+        return true;
+    }
+    if (state_.inTray == QLatin1String("yes") || askingAboutChanges_) {
+        return false;
+    }
+    return settleUnsavedChanges();
+}
+
+void TForm1::revertToCommandFile() {
+    if (!state_.commandFilePath.isEmpty()) {
+        loadCommandFile(state_.commandFilePath);
+        return;
+    }
+    state_.table.clear();
+    state_.changed = false;
+    reloadTree();
+    ListViewPanel->Memo1->clear();
+    ListViewPanel->Panel2->hide();
+    StatusBar1->clear();
+    menus_ = MenuEnabling();
+    applyMenuEnabling();
+}
+
+void TForm1::commitFieldBeingEdited() {
+    ListViewPanel->commitPendingEdit();
 }
 
 // ---- Customisation mode ----

@@ -293,12 +293,17 @@ void TPropertyPanel::connectPauseSeconds() {
         Q_EMIT pauseSecondsChosen();
     });
     connect(ComboBox6->lineEdit(), &QLineEdit::textEdited, this, [this] { pauseTyped_ = true; });
-    connect(ComboBox6->lineEdit(), &QLineEdit::editingFinished, this, [this] {
-        if (pauseTyped_) {
-            pauseTyped_ = false;
-            Q_EMIT pauseSecondsChosen();
-        }
-    });
+    connect(ComboBox6->lineEdit(), &QLineEdit::editingFinished, this,
+            &TPropertyPanel::commitPendingEdit);
+}
+
+// The flag drops first: a message about the value takes the focus, which ends the
+// editing once more.
+void TPropertyPanel::commitPendingEdit() {
+    if (pauseTyped_) {
+        pauseTyped_ = false;
+        Q_EMIT pauseSecondsChosen();
+    }
 }
 
 int TPropertyPanel::rowsHeight() const {

@@ -42,6 +42,9 @@ class TPropertyPanel : public QWidget {
     // Empties the texts of the lists and fields, as a new command does. The line
     // edits report the change like an edit; the lists do not.
     void emptyControls();
+    // Takes seconds typed into the pause field and not yet ended, as leaving the
+    // field would; nothing when none are waiting.
+    void commitPendingEdit();
     // The height the pane needs to show every row of Panel2 whole.
     int rowsHeight() const;
 

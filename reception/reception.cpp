@@ -154,18 +154,24 @@ void Reception::Timer5Timer() {
         return;
     }
     const QString path = state_.timerCommandFile;
+    if (!expiryMayLoad()) {
+        // The table keeps its changes; the timer action ends, said once.
+        errors_.report(
+            state_.messages.text(Messages::Id::TimerRefused).arg(path, state_.timerCommandName));
+        endTimerAction();
+        return;
+    }
     const CommandFile::FileResult loaded =
         CommandFile::loadFromFile(path, state_.table, state_.messages);
     if (!loaded.ok) {
         // Reported once: the timer action ends here instead of failing again at every
         // interval.
         errors_.report(loaded.error);
-        timer5_.setEnabled(false);
-        state_.timerMinutesLeft = 0;
-        host_.resetTimerWindow();
+        endTimerAction();
         return;
     }
     state_.adoptCommandFile(path, loaded);
+    state_.changed = false;  // the table on screen is the file's now
     if (loaded.report.recordsLeftOut > 0) {
         errors_.report(
             CommandFile::leftOutMessage(state_.messages, path, loaded.report.recordsLeftOut));
@@ -184,5 +190,32 @@ void Reception::Timer5Timer() {
         host_.resetTimerWindow();
         state_.timerMinutesLeft = 0;
         timer5_.setEnabled(false);
+    }
+    if (Edit1.text().isEmpty()) {
+        takeWaitingBytes();  // else the pass of the code takes them when it ends
+    }
+}
+
+// The window may ask the user, and the answer may wait: the remote's bytes wait in
+// the port meanwhile, as during a pass, and the expiry firing again while it waits is
+// this same expiry.
+bool Reception::expiryMayLoad() {
+    passRunning_ = true;
+    const bool may = host_.mayReplaceTable();
+    passRunning_ = false;
+    expiryWaiting_ = false;
+    return may;
+}
+
+void Reception::endTimerAction() {
+    timer5_.setEnabled(false);
+    state_.timerMinutesLeft = 0;
+    host_.resetTimerWindow();
+    takeWaitingBytes();
+}
+
+void Reception::takeWaitingBytes() {
+    if (link_.bytesAvailable() > 0) {
+        ApdComPort1TriggerAvail();
     }
 }

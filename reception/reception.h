@@ -59,6 +59,12 @@ class Reception : public QObject {
     // Runs the elements of the selected combination; false when a dispatch failed.
     bool runCombination();
     void endPass();
+    // Whether the expiry may load its file over the table (the window decides).
+    bool expiryMayLoad();
+    // The timer action is over without running its command.
+    void endTimerAction();
+    // Bytes that waited in the port while a pass or a question ran.
+    void takeWaitingBytes();
     const Command* selectedCommand() const;
 
     AppState& state_;

@@ -37,6 +37,10 @@ class RecognitionHost {
     // The timer expiry loaded another command file into the table: rebuild the tree.
     virtual void commandFileLoaded() = 0;
 
+    // The timer expiry is about to load its command file into the table: false keeps
+    // the table, with its changes. May ask the user.
+    virtual bool mayReplaceTable() = 0;
+
     // The timer action ended: the timer window's minutes become "0" and its minute
     // tick stops.
     virtual void resetTimerWindow() = 0;

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "core/command_file.h"
+#include "editor/command_runner.h"
 #include "editor/command_tree.h"
 #include "editor/dialog_prompts.h"
 #include "editor/property_panel.h"
@@ -286,6 +287,69 @@ TEST_F(FileMenu, OpenAsksAboutUnsavedChanges) {
     EXPECT_EQ(asked(), 2);
     EXPECT_EQ(state.commandFilePath, path("other.pci"));
     EXPECT_EQ(tree()->nodeCount(), 1);
+}
+
+// The remote's switch and the sleep timer's load replace the table too: in the editor
+// unsaved changes are settled first as for Open, and Cancel keeps them, said. In the
+// tray no question may wait: the table keeps them, said.
+TEST_F(FileMenu, RemoteSwitchAndTimerLoadNeverDropChangesUnasked) {
+    QList<Command> commands = Remote::commands();
+    commands[Remote::kBrowser - 1].file = path("radio.pci");  // its code switches
+    Command off;
+    off.name = QStringLiteral("Off");
+    writeCommandFile("radio.pci", QStringLiteral("Radio"), {off});
+    Reception& reception = form->runner()->reception();
+    using U = Prompts::Unsaved;
+    const struct {
+        bool timer, inTray;
+        U answer;
+        bool loaded;
+    } cases[] = {{false, false, U::Cancel, false}, {false, false, U::Save, true},
+                 {true, false, U::Cancel, false},  {true, false, U::Discard, true},
+                 {false, true, U::Save, false},    {true, true, U::Save, false}};
+    for (const auto& c : cases) {
+        const int at = int(&c - cases);
+        if (state.inTray == QLatin1String("yes")) {
+            form->RxTrayIcon1DblClick();
+        }
+        writeCommandFile("remote.pci", Remote::kHeader, commands);
+        prompts.unsaved = U::Discard;
+        prompts.openName = path("remote.pci");
+        widget<QAction>(*form, "Nopen")->trigger();
+        clickNode(Remote::kKeys);
+        widget<QAction>(*form, "Natt")->trigger();
+        widget<QLineEdit>(*panel(), "Edit7")->setText(QStringLiteral("/tmp/new.wav"));
+        if (c.inTray) {  // discarded on the way to the tray, but the file was gone
+            QFile::remove(path("remote.pci"));
+            widget<QAction>(*form, "NRun")->trigger();
+            writeCommandFile("remote.pci", Remote::kHeader, commands);
+        }
+        errors.messages.clear();
+        const int asked = prompts.count(ScriptedPrompts::Kind::Unsaved);
+        prompts.unsaved = c.answer;
+        state.timerCommandFile = path("radio.pci");
+        state.timerCommandName = off.name;
+        if (c.timer) {
+            reception.Timer5Timer();
+        } else {
+            reception.Edit1.setText(commands[Remote::kBrowser - 1].code);
+            reception.Timer1Timer();
+        }
+        EXPECT_EQ(prompts.count(ScriptedPrompts::Kind::Unsaved), asked + (c.inTray ? 0 : 1)) << at;
+        EXPECT_EQ(state.table.caption(0), c.loaded ? QStringLiteral("Radio") : Remote::kHeader)
+            << at;
+        EXPECT_EQ(state.changed, !c.loaded) << at;
+        EXPECT_EQ(readBytes("remote.pci").contains("new.wav"), c.answer == U::Save && c.loaded)
+            << at;
+        if (!c.loaded) {
+            EXPECT_EQ(state.table.slot(Remote::kKeys).fileSound, "/tmp/new.wav") << at;
+            ASSERT_EQ(errors.messages.size(), 1) << at;
+            EXPECT_TRUE(errors.messages[0].contains(path("radio.pci") + " was not loaded"))
+                << errors.messages[0].toStdString();
+        } else {
+            EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join('\n').toStdString();
+        }
+    }
 }
 
 // After an Open the pane shows the new file's header, not a command of the old one.

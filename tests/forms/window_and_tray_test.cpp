@@ -77,6 +77,50 @@ TEST_F(WindowAndTray, RunGoesToTheTrayAndTheTrayDoubleClickComesBack) {
     expectWindowShown();
 }
 
+// Run with unsaved changes asks as closing does (nothing could ask in the tray):
+// Cancel stays with them, Save writes them first, Discard puts the table back as its
+// file holds it, empty for a table never saved.
+TEST_F(WindowAndTray, RunWithUnsavedChangesAsksFirst) {
+    startWithRemote();
+    using U = Prompts::Unsaved;
+    const struct {
+        U answer;
+        bool neverSaved;
+        int nodes;
+        const char* inTable;
+    } cases[] = {{U::Cancel, false, 1 + Remote::kCount, "/tmp/new.wav"},
+                 {U::Save, false, 1 + Remote::kCount, "/tmp/new.wav"},
+                 {U::Discard, false, 1 + Remote::kCount, "/tmp/beep.wav"},
+                 {U::Discard, true, 0, ""}};
+    for (const auto& c : cases) {
+        if (state.inTray == QLatin1String("yes")) {
+            form->RxTrayIcon1DblClick();
+        }
+        writeCommandFile("remote.pci", Remote::kHeader, Remote::commands());
+        prompts.openName = path("remote.pci");
+        prompts.unsaved = U::Discard;
+        widget<QAction>(*form, "Nopen")->trigger();
+        clickNode(Remote::kKeys);
+        widget<QAction>(*form, "Natt")->trigger();
+        widget<QLineEdit>(*panel(), "Edit7")->setText(QStringLiteral("/tmp/new.wav"));
+        if (c.neverSaved) {
+            state.commandFilePath.clear();
+        }
+        const int asked = prompts.count(ScriptedPrompts::Kind::Unsaved);
+        prompts.unsaved = c.answer;
+        widget<QAction>(*form, "NRun")->trigger();
+        const int at = int(&c - cases);
+        EXPECT_EQ(prompts.count(ScriptedPrompts::Kind::Unsaved), asked + 1) << at;
+        EXPECT_EQ(state.inTray == QLatin1String("yes"), c.answer != U::Cancel) << at;
+        EXPECT_EQ(state.changed, c.answer == U::Cancel) << at;
+        ASSERT_EQ(tree()->nodeCount(), c.nodes) << at;
+        EXPECT_EQ(state.table.slot(Remote::kKeys).fileSound, c.inTable) << at;
+        EXPECT_EQ(readBytes("remote.pci").contains("new.wav"), c.answer == U::Save) << at;
+    }
+    EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join('\n').toStdString();
+    EXPECT_EQ(memoLines(), QStringList{QString()}) << "nothing of the dropped table shows";
+}
+
 TEST_F(WindowAndTray, TheFileMenuHasTheStandardShortcuts) {
     startWithRemote();
     EXPECT_EQ(widget<QAction>(*form, "Nopen")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));

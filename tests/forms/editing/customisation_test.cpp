@@ -1,5 +1,6 @@
 // Customisation mode: the visibility table, the overlays, the change handlers, the
 // pause seconds, the pickers, the sound preview and the position readout.
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -7,8 +8,10 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "core/command_file.h"
 #include "core/vocabulary.h"
 #include "editing_fixture.h"
+#include "editor/command_runner.h"
 #include "editor/command_tree.h"
 
 namespace {
@@ -266,6 +269,53 @@ TEST_F(EditingTest, PauseSecondsAcceptCommaAndPointAndRefuseOtherText) {
     EXPECT_TRUE(widget<QPlainTextEdit>(*panel(), "Memo1")
                     ->toPlainText()
                     .contains(QStringLiteral("Пауза 2")));
+}
+
+// Seconds typed and not yet ended (no Enter, the field not left) are taken by every
+// action that saves, loads, closes, goes to the tray or runs a command (the questions
+// about unsaved changes answered Save): the value is in the file, or the table.
+TEST_F(EditingTest, TypedPauseSecondsAreTakenByEveryActionThatWouldLoseThem) {
+    const auto key = [](Qt::Key k) {
+        return [k] { QTest::keyClick(QApplication::focusWidget(), k, Qt::ControlModifier); };
+    };
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"Ctrl+S", key(Qt::Key_S)},
+        {"Save as", [&] { widget<QAction>(*form, "NsaveAs")->trigger(); }},
+        {"Open", [&] { widget<QAction>(*form, "Nopen")->trigger(); }},
+        {"Ctrl+Q", key(Qt::Key_Q)},
+        {"Close box", [&] { form->close(); }},
+        {"Run", [&] { widget<QAction>(*form, "NRun")->trigger(); }},
+        {"A press of B", [&] {
+             form->runner()->reception().Edit1.setText(QStringLiteral(" 42"));
+             form->runner()->reception().Timer1Timer();
+         }}};
+    prompts.unsaved = Prompts::Unsaved::Save;
+    prompts.saveName = path("abc.pci");
+    prompts.yes = true;  // replace it
+    prompts.openName = path("abc.pci");
+    for (const auto& [action, act] : cases) {
+        form.reset();
+        Command b = command(QStringLiteral("B"));
+        b.code = QStringLiteral(" 42");
+        writeRemote("abc.pci", "Remote", {command("A", "Run command", "Pause:"), b});
+        start(path("abc.pci"));
+        customise(1);
+        QComboBox* seconds = widget<QComboBox>(*panel(), "ComboBox6");
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        seconds->setFocus();
+        seconds->lineEdit()->clear();
+        type(seconds, QStringLiteral("2,5"));
+        ASSERT_EQ(QApplication::focusWidget(), seconds) << "the seconds are still being edited";
+        act();
+        CommandTable saved;
+        ASSERT_TRUE(CommandFile::loadFromFile(path("abc.pci"), saved).ok);
+        EXPECT_EQ(
+            std::string(action) == "A press of B" ? state.table.slot(1).pause : saved.slot(1).pause,
+            "2500")
+            << action;
+        EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join('\n').toStdString();
+    }
 }
 
 TEST_F(EditingTest, PickersFillTheirFieldsAndThePreviewPlaysTheSound) {

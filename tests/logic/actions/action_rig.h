@@ -61,6 +61,10 @@ struct ActionRig : ExecutorHost, Waiter, HintDisplay {
         memo.refill(platform);
     }
     void commandFileLoaded() override { calls << "commandFileLoaded " + state.table.caption(0); }
+    bool mayReplaceTable() override {
+        calls << "mayReplaceTable";
+        return true;
+    }
     void wait(int ms) override { calls << QStringLiteral("wait %1").arg(ms); }
     void hideHint() override { calls << "hideHint"; }
     void showHint(const QString& text, int extraHeight, int closeMs) override {

@@ -293,4 +293,32 @@ TEST(TimerAction, PastTheAmbitItWrapsToZeroAndBadSettingsAreReported) {
     EXPECT_EQ(bad.state.timerMinutesLeft, 0);
 }
 
+// Every hinted command closes the timer window, shown or not. Only the window a press
+// opened may arm the expiry: closing a hidden one neither starts the armed period anew
+// with the minutes left nor, at 0 left, switches the timer off.
+TEST(TimerAction, ClosingAWindowThatIsNotShownLeavesTheArmedExpiryAlone) {
+    for (const int minutesPassed : {0, 1, 2}) {
+        TimerRig rig("1", "120");
+        rig.press(3);  // 0, 1, 2
+        rig.timer.Timer2Timer();
+        for (int i = 0; i < minutesPassed; ++i) {
+            rig.timer.Timer1Timer();
+        }
+        for (int hints = 0; hints < 2; ++hints) {
+            rig.timer.close();
+            EXPECT_TRUE(rig.expiry.enabled()) << minutesPassed << " minutes passed";
+            EXPECT_EQ(rig.expiry.interval(), 2 * 60000) << minutesPassed << " minutes passed";
+        }
+        EXPECT_EQ(rig.timer.minutesLeft(), 2 - minutesPassed);
+
+        // A press shows the minutes left, and its window closing arms with them.
+        rig.press(1);
+        rig.timer.close();
+        EXPECT_EQ(rig.expiry.enabled(), minutesPassed < 2) << minutesPassed << " minutes passed";
+        if (minutesPassed < 2) {
+            EXPECT_EQ(rig.expiry.interval(), (2 - minutesPassed) * 60000);
+        }
+    }
+}
+
 }  // namespace

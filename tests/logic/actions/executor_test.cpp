@@ -92,8 +92,8 @@ class CommandFileSwitch : public ::testing::Test {
 TEST_F(CommandFileSwitch, InTheTrayGivesItsOwnFeedbackThenLoadsWithoutStartingTheFile) {
     EXPECT_EQ(rig.executor.execute(), Executor::Outcome::Done);
     const QStringList expected = {
-        "icon active", "playSound click.wav",   "hideHint",
-        "wait 50",     "showHint  Play|0|3000", "commandFileLoaded Radio remote"};
+        "mayReplaceTable", "icon active",           "playSound click.wav",           "hideHint",
+        "wait 50",         "showHint  Play|0|3000", "commandFileLoaded Radio remote"};
     EXPECT_EQ(rig.calls, expected);
     EXPECT_EQ(rig.state.commandFilePath, rig.file);
     EXPECT_EQ(rig.state.tableSwitched, "Y");
@@ -104,7 +104,7 @@ TEST_F(CommandFileSwitch, InTheTrayGivesItsOwnFeedbackThenLoadsWithoutStartingTh
     shown.state.inTray = "no";
     shown.state.settings.showCommand = "no";
     shown.executor.execute();
-    EXPECT_EQ(shown.calls, (QStringList{"icon active", "playSound click.wav",
+    EXPECT_EQ(shown.calls, (QStringList{"mayReplaceTable", "icon active", "playSound click.wav",
                                         "commandFileLoaded Radio remote"}));
 }
 

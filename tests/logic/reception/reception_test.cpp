@@ -179,9 +179,11 @@ TEST_F(ReceptionTest, TimerExpiry) {
     EXPECT_TRUE(timer5.enabled() && reception.Edit1.text().isEmpty());
     EXPECT_EQ(state.commandFilePath, path);
 
-    arm(path, "Off");  // the last slot with the name wins, its code starts a pass
+    arm(path, "Off");      // the last slot with the name wins, its code starts a pass
+    state.changed = true;  // edits the user saved or discarded when asked
     reception.Timer5Timer();
-    EXPECT_EQ(host.events, (QStringList{"loaded", "timer 0", "timer 0"}));
+    EXPECT_EQ(host.events, (QStringList{"may replace", "loaded", "timer 0", "timer 0"}));
+    EXPECT_FALSE(state.changed) << "the table on screen is the file's";
     EXPECT_EQ(reception.Edit1.text(), " 43");
     EXPECT_FALSE(timer5.enabled());
     EXPECT_EQ(state.timerMinutesLeft, 0);
@@ -193,7 +195,7 @@ TEST_F(ReceptionTest, TimerExpiry) {
     timer5.setInterval(20);
     QTest::qWait(120);
     EXPECT_EQ(errors.messages.size(), 1);
-    EXPECT_EQ(host.events, QStringList{"timer 0"});
+    EXPECT_EQ(host.events, (QStringList{"may replace", "timer 0"}));
     EXPECT_FALSE(timer5.enabled());
     EXPECT_EQ(state.timerMinutesLeft, 0);
     EXPECT_EQ(state.commandFilePath, path);
@@ -245,5 +247,33 @@ TEST(SerialLink, OnlyAMissingDeviceIsLookedForAfterAFailedOpen) {
         SerialLink link;
         EXPECT_FALSE(link.open({device, 9600, 8, 1}));
         EXPECT_EQ(link.waitingForDevice(), device != plain.fileName()) << device.toStdString();
+    }
+}
+
+// Before the expiry loads its file the window answers (it may ask the user). A refusal
+// keeps the table, is said and ends the timer action; the expiry firing again while the
+// question waits is the same expiry, whose command then runs once.
+TEST_F(ReceptionTest, TimerExpiryOverATableTheWindowKeeps) {
+    QTemporaryDir dir;
+    fillTable(state.table, {{"Off", " 41"}});
+    state.timerCommandFile = dir.filePath("sleep.pci");
+    ASSERT_TRUE(CommandFile::saveToFile(state.timerCommandFile, state.table).ok);
+    state.timerCommandName = "Off";
+    for (const bool answer : {false, true}) {
+        fillTable(state.table, {{"Play", " 51"}});
+        timer5.setEnabled(true);
+        host.events.clear();
+        host.onReplace = [&] {
+            reception.Timer5Timer();  // the next interval, while the question waits
+            return answer;
+        };
+        reception.Timer5Timer();
+        EXPECT_FALSE(timer5.enabled());
+        EXPECT_EQ(state.table.slot(1).name, answer ? "Off" : "Play");
+        EXPECT_EQ(errors.messages.size(), answer ? 0 : 1);
+        reception.Timer1Timer();
+        EXPECT_EQ(host.only("dispatch").size(), answer ? 1 : 0);
+        EXPECT_EQ(host.only("may replace").size(), 1);
+        errors.messages.clear();
     }
 }

@@ -10,7 +10,8 @@
 #include "reception/reception.h"
 
 // A main window stand-in that writes down, in order, what the pass asks of it:
-// "log  41", "dispatch 3", "wait 100", "feedback 3", "learn  41", "loaded", "timer 0".
+// "log  41", "dispatch 3", "wait 100", "feedback 3", "learn  41", "may replace",
+// "loaded", "timer 0".
 class RecordingHost : public RecognitionHost {
   public:
     explicit RecordingHost(AppState& state) : state_(state) {}
@@ -18,6 +19,7 @@ class RecordingHost : public RecognitionHost {
     QStringList events;
     int selected = -1;
     std::function<bool(int slot)> onDispatch;  // what the executor does; false: it failed
+    std::function<bool()> onReplace;           // the window's answer before a load; none: yes
 
     int nodeCount() const override { return state_.table.nodeCount(); }
     bool dispatch(int slot) override {
@@ -32,6 +34,10 @@ class RecordingHost : public RecognitionHost {
     void logCode(const QString& code) override { events << "log " + code; }
     void learningStep(const QString& code) override { events << "learn " + code; }
     void commandFileLoaded() override { events << QStringLiteral("loaded"); }
+    bool mayReplaceTable() override {
+        events << QStringLiteral("may replace");
+        return onReplace ? onReplace() : true;
+    }
     void resetTimerWindow() override { events << QStringLiteral("timer 0"); }
     void wait(int ms) override { events << QStringLiteral("wait %1").arg(ms); }
 

@@ -71,7 +71,7 @@ void writeTimerRemote(Session& s, const QByteArray& timerStep) {
     const QByteArray fired = "/usr/bin/touch " + s.home().work(QStringLiteral("fired")).toUtf8();
     s.writeCommandFile("remote.pci", "Bedroom",
                        {timerCommand("Sleep", " 54", path.toUtf8(), "Lights out"),
-                        openCommand("Lights out", " 4C", fired)});
+                        openCommand("Lights out", " 4C", fired), pauseCommand("Nap", " 50", 0)});
     s.writeSettings(settings, path, {"Timer step: " + timerStep, "Timer ambit: 120"});
 }
 

@@ -44,8 +44,9 @@ std::unique_ptr<rig::PseudoTerminal> plugIn(const QString& link);
 
 class Session;
 // A remote whose "Sleep" timer command (code " 54", the byte T) runs "Lights out"
-// (code " 4C"), which touches the work file "fired"; the program starts in the
-// tray with the given "Timer step" and "Timer ambit: 120".
+// (code " 4C"), which touches the work file "fired", and whose "Nap" (code " 50", the
+// byte P) does nothing but show its hint; the program starts in the tray with the
+// given "Timer step" and "Timer ambit: 120".
 void writeTimerRemote(Session& s, const QByteArray& timerStep);
 
 // One line a stamping program wrote: its word and the wall-clock time it ran.
