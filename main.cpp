@@ -124,6 +124,8 @@ int main(int argc, char** argv) {
     TAboutF aboutF(state, &form1);
     // The settings dialog comes last: creating it puts the language into every window.
     TPropertiesF propertiesF(form1, state, *platform, errors, prompts);
+    QObject::connect(&form1, &TForm1::settingsRequested, &propertiesF, &TPropertiesF::NParamClick);
+    QObject::connect(&form1, &TForm1::aboutRequested, &aboutF, [&] { aboutF.NaboutClick(form1); });
     if (ending) {
         return 0;  // ended while the windows were made: the event loop is not started
     }

@@ -77,6 +77,9 @@ const std::vector<Messages::Definition>& Messages::definitions() {
         {Id::TimerRefused, "TimerRefused",
          "The timer did not run \"%2\": %1 was not loaded, as the command table has changes "
          "that were not saved."},
+        // The delete question: its title, and the words before the command's name.
+        {Id::DeleteTitle, "DeleteTitle", "Удаление", false},
+        {Id::DeletePrompt, "DeletePrompt", "Удалить", false},
     };
     return all;
 }

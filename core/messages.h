@@ -48,11 +48,16 @@ class Messages {
         NoTemporaryFile,
         SwitchRefused,
         TimerRefused,
+        DeleteTitle,
+        DeletePrompt,
     };
     struct Definition {
         Id id;
         const char* name;
         const char* builtIn;
+        // False for a text the language files word under an older key of its own
+        // instead of "Msg.<name>:".
+        bool hasMsgKey = true;
     };
     // Characters kept of a message text in a language file.
     static constexpr int kMaxLength = 250;
@@ -65,6 +70,7 @@ class Messages {
     QString text(Id id) const;
     // Sets a text by its name; false for a name that is not a message.
     bool set(const QString& name, const QString& text);
+    void set(Id id, const QString& text) { texts_.insert(int(id), text); }
 
   private:
     QHash<int, QString> texts_;

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QDialog;
+
 // Every question the editor asks the user goes through one prompts object, as every
 // error goes through the reporter: the windows show dialogs; tests answer from a
 // script. Each question is answered before the call returns.
@@ -26,4 +28,6 @@ class Prompts {
     // `elsewhere` is the caption of the answer that writes to another file.
     virtual Overflow writeOrElsewhere(const QString& title, const QString& question,
                                       const QString& elsewhere) = 0;
+    // Shows a name dialog modally; QDialog::Accepted or Rejected.
+    virtual int runNameDialog(QDialog& dialog) = 0;
 };

@@ -9,6 +9,7 @@
 #include "actions/overlay_font.h"
 #include "actions/timer_control.h"
 #include "actions/volume_control.h"
+#include "editor/command_editor.h"
 #include "editor/command_tree.h"
 #include "editor/main_window.h"
 #include "editor/property_panel.h"
@@ -124,7 +125,7 @@ int TCommandRunner::nodeCount() const {
 // Select the node (the tree's selection handling runs), show the command in the
 // panel, then carry it out.
 bool TCommandRunner::dispatch(int slot) {
-    form_.commitFieldBeingEdited();  // showing the command refills the fields
+    form_.editor().commitFieldBeingEdited();  // showing the command refills the fields
     parts_.tree.selectIndex(slot);
     if (!form_.ShowProperties()) {
         return false;
@@ -181,5 +182,5 @@ QString TCommandRunner::shownSound() const {
 }
 
 void TCommandRunner::refillCaptions() {
-    form_.ComboBox5DropDown();
+    form_.editor().ComboBox5DropDown();
 }

@@ -1,5 +1,6 @@
 #include "editor/dialog_prompts.h"
 
+#include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -46,4 +47,8 @@ Prompts::Overflow DialogPrompts::writeOrElsewhere(const QString& title, const QS
         return Overflow::Write;
     }
     return box.clickedButton() == other ? Overflow::WriteElsewhere : Overflow::Cancel;
+}
+
+int DialogPrompts::runNameDialog(QDialog& dialog) {
+    return dialog.exec();
 }

@@ -17,6 +17,7 @@ class DialogPrompts : public Prompts {
     Unsaved saveDiscardCancel(const QString& title, const QString& question) override;
     Overflow writeOrElsewhere(const QString& title, const QString& question,
                               const QString& elsewhere) override;
+    int runNameDialog(QDialog& dialog) override;
 
   private:
     QPointer<QWidget> window_;

@@ -3,12 +3,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
+#include <QMenu>
 #include <QMenuBar>
-#include <QPlainTextEdit>
-#include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
@@ -18,17 +16,15 @@
 
 #include "actions/countdown_windows.h"
 #include "actions/volume_control.h"
-#include "core/command_file.h"
 #include "core/number_text.h"
 #include "core/program_identity.h"
-#include "core/settings_file.h"
 #include "core/startup.h"
-#include "core/text_file.h"
 #include "core/user_messages.h"
+#include "editor/command_editor.h"
+#include "editor/command_files.h"
 #include "editor/command_runner.h"
 #include "editor/command_tree.h"
-#include "editor/editing_rules.h"
-#include "editor/name_dialogs.h"
+#include "editor/main_menus.h"
 #include "editor/property_panel.h"
 #include "reception/tutoring_dialog.h"
 #include "settings/test_window.h"
@@ -36,7 +32,6 @@
 namespace {
 
 const QString& kTitle = ProgramIdentity::kTitle;
-const QString kCommandFileFilter = QStringLiteral("*.pci");
 constexpr int kPropertyPaneMinimum = 433;  // the tree's width plus this bounds the window
 constexpr int kMinimumHeight = 200;
 
@@ -48,7 +43,7 @@ QIcon programIcon() {
 
 TForm1::TForm1(AppState& state, Platform& platform, ErrorReporter& errors, Prompts& prompts,
                QWidget* parent)
-    : QMainWindow(parent), state_(state), platform_(platform), errors_(errors), prompts_(prompts) {
+    : QMainWindow(parent), state_(state), platform_(platform), errors_(errors) {
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(kTitle);
     setGeometry(111, 115, 654, 442);
@@ -56,7 +51,8 @@ TForm1::TForm1(AppState& state, Platform& platform, ErrorReporter& errors, Promp
     font.setPixelSize(11);
     setFont(font);
     buildPanes();
-    buildMenus();
+    menu_ = std::make_unique<TMainMenus>(*this);
+    applyMenuEnabling();
     buildTimers();
     rememberTreeWidth();
     setWindowIcon(programIcon());
@@ -70,10 +66,15 @@ TForm1::TForm1(AppState& state, Platform& platform, ErrorReporter& errors, Promp
                 }
             });
     state_.timerMinutesLeft = 0;
-    connectEditing();
+    files_ = std::make_unique<CommandFiles>(
+        state_, errors_, prompts,
+        CommandFiles::Window{[this] { return menu_->NsaveAs->text(); },
+                             [this] { return currentGeometry(); }});
+    buildEditor(prompts);
     runStartup();
+    connectMenus();
     if (TreeView1->nodeCount() == 0) {
-        ListViewPanel->Panel2->hide();
+        ListViewPanel->setEditing(false);
     }
     // Only now: a message box of the start-up runs an event loop of its own, and the
     // start-up step uses the runner made above.
@@ -88,24 +89,59 @@ void TForm1::connectReception() {
         *this,
         TCommandRunner::Parts{*TreeView1, *ListViewPanel, RxTrayIcon1, *Timer1, *Timer5, *TimerIcon,
                               *TimerMouseMove, *TimerVolConst,
-                              [this] { return NewPultF->cancelCaption(); }},
+                              [this] { return editor_->cancelCaption(); }},
         state_, platform_, errors_);
-    connect(NTestIR, &QAction::triggered, this, &TForm1::NTestIRClick);
-    connect(Ntut, &QAction::triggered, this, &TForm1::NtutClick);
-    connect(N3, &QAction::triggered, this, &TForm1::NtutClick);
     if (port_ && !runner_->openPort(*port_)) {
-        // Said once the event loop runs: the settings dialog, created after this
-        // window, has then put the language into the menus and the messages.
-        const int retryMs =
-            runner_->reception().link().waitingForDevice() ? SerialLink::kRetryMs : 0;
-        QTimer::singleShot(
-            0, this, [this, device = port_->device, reason = runner_->portError(), retryMs] {
-                const QString where = Nfile->title().remove(QLatin1Char('&')) +
-                                      QStringLiteral(" \u25B8 ") + NParam->text();
-                errors_.report(
-                    UserMessages::portDidNotOpen(state_.messages, device, reason, where, retryMs));
-            });
+        sayPortDidNotOpen();
     }
+}
+
+// Said once the event loop runs: the settings dialog, created after this window, has
+// then put the language into the menus and the messages.
+void TForm1::sayPortDidNotOpen() {
+    const int retryMs = runner_->reception().link().waitingForDevice() ? SerialLink::kRetryMs : 0;
+    QTimer::singleShot(
+        0, this, [this, device = port_->device, reason = runner_->portError(), retryMs] {
+            const QString where = menu_->Nfile->title().remove(QLatin1Char('&')) +
+                                  QStringLiteral(" \u25B8 ") + menu_->NParam->text();
+            errors_.report(
+                UserMessages::portDidNotOpen(state_.messages, device, reason, where, retryMs));
+        });
+}
+
+void TForm1::buildEditor(Prompts& prompts) {
+    editor_ = new TCommandEditor(
+        {*this, *TreeView1, *ListViewPanel, *StatusBar1, Memo2, *files_}, state_, platform_,
+        errors_, prompts);
+    connect(editor_, &TCommandEditor::windowCaptionsRefilled, this,
+            &TForm1::windowCaptionsRefilled);
+    connect(editor_, &TCommandEditor::tableReloaded, this, &TForm1::reloadTree);
+    connect(editor_, &TCommandEditor::headerCreated, this, [this] {
+        menus_.headerCreated();
+        applyMenuEnabling();
+    });
+}
+
+void TForm1::connectMenus() {
+    const TMainMenus& m = *menu_;
+    const std::pair<QAction*, void (TForm1::*)()> own[] = {
+        {m.Nopen, &TForm1::NopenClick},     {m.Nsave, &TForm1::NsaveClick},
+        {m.NsaveAs, &TForm1::NsaveAsClick}, {m.NRun, &TForm1::NRunClick},
+        {m.Nexit, &TForm1::NexitClick},     {m.NTestIR, &TForm1::NTestIRClick},
+        {m.Ntut, &TForm1::NtutClick},       {m.N3, &TForm1::NtutClick},
+        {m.NParam, &TForm1::settingsRequested}, {m.Nabout, &TForm1::aboutRequested}};
+    for (const auto& [action, handler] : own) {
+        connect(action, &QAction::triggered, this, handler);
+    }
+    const std::pair<QAction*, void (TCommandEditor::*)()> editing[] = {
+        {m.Nnpu, &TCommandEditor::NnpuClick}, {m.Nnco, &TCommandEditor::NncoClick},
+        {m.N2, &TCommandEditor::NncoClick},   {m.N8, &TCommandEditor::N8Click},
+        {m.N9, &TCommandEditor::N9Click},     {m.Natt, &TCommandEditor::NattClick},
+        {m.N1, &TCommandEditor::NattClick}};
+    for (const auto& [action, handler] : editing) {
+        connect(action, &QAction::triggered, editor_, handler);
+    }
+    connect(m.Nser, &QMenu::aboutToShow, this, &TForm1::NserClick);
 }
 
 void TForm1::NTestIRClick() {
@@ -149,69 +185,8 @@ void TForm1::buildPanes() {
     connect(TreeView1, &QTreeWidget::itemPressed, this, [this] { TreeView1Click(); });
     connect(TreeView1, &TCommandTree::contextMenuWanted, this, [this](const QPoint& at) {
         PopupMenu1Popup();
-        PopupMenu1->exec(at);
+        menu_->PopupMenu1->exec(at);
     });
-}
-
-QAction* TForm1::item(QMenu* menu, const QString& text, void (TForm1::*handler)(),
-                      const QKeySequence& shortcut) {
-    QAction* action = menu->addAction(text);
-    action->setShortcut(shortcut);
-    connect(action, &QAction::triggered, this, handler);
-    return action;
-}
-
-void TForm1::buildMenus() {
-    Nfile = menuBar()->addMenu(QStringLiteral("&Файл"));
-    Nopen = item(Nfile, QStringLiteral("Открыть ..."), &TForm1::NopenClick, QKeySequence::Open);
-    Nfile->addSeparator();
-    Nsave = item(Nfile, QStringLiteral("Сохранить"), &TForm1::NsaveClick, QKeySequence::Save);
-    NsaveAs = item(Nfile, QStringLiteral("Сохранить как ..."), &TForm1::NsaveAsClick,
-                   QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-    Nfile->addSeparator();
-    NParam = Nfile->addAction(QStringLiteral("Параметры ..."));
-    Nfile->addSeparator();
-    NRun = item(Nfile, QStringLiteral("Запустить ..."), &TForm1::NRunClick);
-    Nfile->addSeparator();
-    Nexit = item(Nfile, QStringLiteral("Выход"), &TForm1::NexitClick,
-                 QKeySequence(Qt::CTRL | Qt::Key_Q));
-
-    Nser = menuBar()->addMenu(QStringLiteral("Сервис"));
-    connect(Nser, &QMenu::aboutToShow, this, &TForm1::NserClick);
-    NTestIR = Nser->addAction(QStringLiteral("Тест приемника"));
-    Nser->addSeparator();
-    Nnpu = Nser->addAction(QStringLiteral("Новый заголовок"));
-    Nnco = Nser->addAction(QStringLiteral("Новая команда"));
-    Ntut = Nser->addAction(QStringLiteral("Обучение ..."));
-    Nser->addSeparator();
-    Natt = Nser->addAction(QStringLiteral("Настройки"));
-
-    Npom = menuBar()->addMenu(QStringLiteral("?"));
-    Nabout = Npom->addAction(QStringLiteral("O программе ..."));
-
-    PopupMenu1 = new QMenu(this);
-    N2 = PopupMenu1->addAction(QStringLiteral("новая команда"));
-    N3 = PopupMenu1->addAction(QStringLiteral("обучение ..."));
-    PopupMenu1->addSeparator();
-    N1 = PopupMenu1->addAction(QStringLiteral("настройки"));
-    PopupMenu1->addSeparator();
-    N8 = PopupMenu1->addAction(QStringLiteral("переименовать"));
-    N9 = PopupMenu1->addAction(QStringLiteral("удалить"));
-
-    const std::pair<QAction*, const char*> names[] = {
-        {Nopen, "Nopen"}, {Nsave, "Nsave"}, {NsaveAs, "NsaveAs"}, {NParam, "NParam"},
-        {NRun, "NRun"},   {Nexit, "Nexit"}, {NTestIR, "NTestIR"}, {Nnpu, "Nnpu"},
-        {Nnco, "Nnco"},   {Ntut, "Ntut"},   {Natt, "Natt"},       {Nabout, "Nabout"},
-        {N1, "N1"},       {N2, "N2"},       {N3, "N3"},           {N8, "N8"},
-        {N9, "N9"}};
-    for (const auto& [action, name] : names) {
-        action->setObjectName(QLatin1String(name));
-    }
-    Nfile->setObjectName(QStringLiteral("Nfile"));
-    Nser->setObjectName(QStringLiteral("Nser"));
-    Npom->setObjectName(QStringLiteral("Npom"));
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    applyMenuEnabling();
 }
 
 void TForm1::setRecognitionInterval(int ms) {
@@ -225,14 +200,12 @@ void TForm1::buildTimers() {
     TimerIcon = new IntervalTimer(100, this);
     TimerMouseMove = new IntervalTimer(1, this);
     TimerVolConst = new IntervalTimer(250, this);
-    TimerMousePos = new IntervalTimer(10, this);
     const std::pair<IntervalTimer*, const char*> names[] = {{Timer1, "Timer1"},
                                                             {Timer2, "Timer2"},
                                                             {Timer5, "Timer5"},
                                                             {TimerIcon, "TimerIcon"},
                                                             {TimerMouseMove, "TimerMouseMove"},
-                                                            {TimerVolConst, "TimerVolConst"},
-                                                            {TimerMousePos, "TimerMousePos"}};
+                                                            {TimerVolConst, "TimerVolConst"}};
     for (const auto& [timer, name] : names) {
         timer->setObjectName(QLatin1String(name));
     }
@@ -269,7 +242,7 @@ void TForm1::applyGeometry(const StartupResult& startup) {
 // command of the table that was replaced; the menu items stay as they were, as
 // after any load.
 void TForm1::reloadTree() {
-    summaryWaiting_.reset();  // the memo is emptied below
+    ListViewPanel->dropWaitingSummary();  // the memo is emptied below
     if (runner_) {
         runner_->tutoringF()->tableReplaced();
     }
@@ -277,20 +250,8 @@ void TForm1::reloadTree() {
     TreeView1->selectIndex(0);  // also when the file holds the header alone
     TreeView1Change();
     if (TreeView1->nodeCount() > 0) {
-        ListViewPanel->Memo1->clear();
-        ListViewPanel->showListPositions({});
-        ListViewPanel->loadControls(state_.table.slot(0), QStringLiteral("0"));
+        ListViewPanel->showHeaderOnly(state_.table.slot(0));
     }
-}
-
-bool TForm1::isCurrentCommandFile(const QString& path) const {
-    return !state_.commandFilePath.isEmpty() &&
-           QFileInfo(path).absoluteFilePath() ==
-               QFileInfo(state_.commandFilePath).absoluteFilePath();
-}
-
-QString TForm1::dialogFolder() const {
-    return EditingRules::dialogFolder(state_.commandFilePath, state_.programFolder);
 }
 
 // The lowest window still shows the property panel's last row whole: the bound is
@@ -309,7 +270,7 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 
 void TForm1::SplitterMoved() {
     rememberTreeWidth();
-    if (ListViewPanel->Panel2->width() < kPropertyPaneMinimum) {
+    if (ListViewPanel->editingWidth() < kPropertyPaneMinimum) {
         resize(TreeView1->width() + kPropertyPaneMinimum, height());
     }
 }
@@ -323,13 +284,7 @@ QString TForm1::statusText() const {
 }
 
 void TForm1::applyMenuEnabling() {
-    Nnpu->setEnabled(menus_.Nnpu);
-    Nnco->setEnabled(menus_.Nnco);
-    Ntut->setEnabled(menus_.Ntut);
-    Natt->setEnabled(menus_.Natt);
-    N1->setEnabled(menus_.N1);
-    N2->setEnabled(menus_.N2);
-    N3->setEnabled(menus_.N3);
+    menu_->apply(menus_);
 }
 
 void TForm1::Timer2Timer() {
@@ -369,7 +324,7 @@ void TForm1::showTrayIcon() {
 void TForm1::NRunClick() {
     commitFieldBeingEdited();
     bool discarded = false;
-    if (!settleUnsavedChanges(&discarded)) {
+    if (!files_->settleUnsavedChanges(&discarded)) {
         return;
     }
     if (discarded) {
@@ -398,7 +353,7 @@ void TForm1::NexitClick() {
 void TForm1::closeEvent(QCloseEvent* event) {
     commitFieldBeingEdited();
     // Changes that no save has settled: ask whether to save them first.
-    if (!settleUnsavedChanges()) {
+    if (!files_->settleUnsavedChanges()) {
         event->ignore();
         return;
     }
@@ -441,118 +396,61 @@ void TForm1::leaveDesktop() {
 
 void TForm1::NopenClick() {
     commitFieldBeingEdited();
-    const QString path = prompts_.openFileName(dialogFolder(), kCommandFileFilter);
-    if (path.isEmpty() || !settleUnsavedChanges()) {
+    const QString path = files_->askOpenName();
+    if (path.isEmpty() || !files_->settleUnsavedChanges()) {
         return;
     }
     loadCommandFile(path);
 }
 
 bool TForm1::loadCommandFile(const QString& path) {
-    const CommandFile::FileResult loaded =
-        CommandFile::loadFromFile(path, state_.table, state_.messages);
-    if (!loaded.ok) {
-        errors_.report(loaded.error);
+    if (!files_->load(path)) {
         return false;
-    }
-    state_.adoptCommandFile(path, loaded);
-    state_.changed = false;
-    if (loaded.report.recordsLeftOut > 0) {
-        errors_.report(
-            CommandFile::leftOutMessage(state_.messages, path, loaded.report.recordsLeftOut));
     }
     reloadTree();
     return true;
 }
 
-// The settings and the command table are written each on its own: one that fails
-// does not keep the other from the disk.
 void TForm1::NsaveClick() {
     commitFieldBeingEdited();
-    for (const QString& error : {writeSettings(), saveCommandTable()}) {
-        if (!error.isEmpty()) {
-            errors_.report(error);
-        }
-    }
-}
-
-QString TForm1::writeSettings() {
-    const QStringList settings = SettingsFile::write(state_.settings, currentGeometry());
-    return TextFile::write(state_.settingsPath(), settings, state_.settingsEncoding,
-                           state_.messages);
-}
-
-QString TForm1::saveCommandTable() {
-    if (TreeView1->nodeCount() == 0) {
-        return QString();
-    }
-    // Nothing named yet: ask for a name, and keep it for the next Save.
-    QString path = state_.commandFilePath.isEmpty() ? askSaveName() : state_.commandFilePath;
-    if (path.isEmpty() || !confirmDroppingRecords(path)) {
-        return QString();
-    }
-    const QString error = saveTableTo(path);
-    if (error.isEmpty()) {
-        state_.commandFilePath = path;
-        state_.commandRecordsLeftOut = 0;  // the file holds what the table holds now
-    }
-    return error;
+    files_->save();
 }
 
 void TForm1::NsaveAsClick() {
     commitFieldBeingEdited();
-    QString path = askSaveName();
-    if (path.isEmpty() || !confirmDroppingRecords(path)) {
-        return;
-    }
-    if (const QString error = saveTableTo(path); !error.isEmpty()) {
-        errors_.report(error);
-    } else if (isCurrentCommandFile(path)) {
-        state_.commandRecordsLeftOut = 0;
-    }
+    files_->saveAs();
 }
 
-QString TForm1::askSaveName() {
-    // The extension is added after the dialog: the question about replacing a file
-    // is asked then, for the name that is really written.
-    const QString chosen = prompts_.saveFileName(dialogFolder(), kCommandFileFilter);
-    if (chosen.isEmpty()) {
-        return QString();
-    }
-    const QString path = EditingRules::withCommandFileExtension(chosen);
-    if (QFileInfo::exists(path) &&
-        !prompts_.yesNo(kTitle, UserMessages::replaceExisting(state_.messages, path))) {
-        return QString();
-    }
-    return path;
-}
-
-bool TForm1::confirmDroppingRecords(QString& path) {
-    if (state_.commandRecordsLeftOut == 0 || !isCurrentCommandFile(path)) {
+// While a question about the changes waits for its answer, a press of the remote
+// may still run: it must not replace the table the question is about.
+bool TForm1::mayReplaceTable() {
+    commitFieldBeingEdited();
+    if (!state_.changed) {
         return true;
     }
-    const QString question = UserMessages::recordsWouldBeDropped(
-        state_.messages, path, state_.commandRecordsLeftOut, CommandTable::kMaxCommands);
-    switch (prompts_.writeOrElsewhere(kTitle, question, NsaveAs->text())) {
-        case Prompts::Overflow::Write:
-            return true;
-        case Prompts::Overflow::WriteElsewhere:
-            path = askSaveName();
-            return !path.isEmpty();
-        case Prompts::Overflow::Cancel:
-            break;
+    if (state_.inTray == QLatin1String("yes") || files_->askingAboutChanges()) {
+        return false;
     }
-    return false;
+    return files_->settleUnsavedChanges();
 }
 
-QString TForm1::saveTableTo(const QString& path) {
-    const CommandFile::FileResult saved =
-        CommandFile::saveToFile(path, state_.table, state_.commandFileEncoding, state_.messages);
-    if (!saved.ok) {
-        return saved.error;
+void TForm1::revertToCommandFile() {
+    if (!state_.commandFilePath.isEmpty()) {
+        loadCommandFile(state_.commandFilePath);
+        return;
     }
+    state_.table.clear();
     state_.changed = false;
-    return QString();
+    reloadTree();
+    ListViewPanel->clearSummary();
+    ListViewPanel->setEditing(false);
+    StatusBar1->clear();
+    menus_ = MenuEnabling();
+    applyMenuEnabling();
+}
+
+void TForm1::commitFieldBeingEdited() {
+    editor_->commitFieldBeingEdited();
 }
 
 void TForm1::NserClick() {
@@ -567,9 +465,8 @@ void TForm1::TreeView1Change() {
     }
     StatusBar1->setText(QLatin1Char(' ') + state_.table.caption(node));
     if (TreeView1->nodeCount() > 0) {
-        ListViewPanel->Panel5->show();
-        ListViewPanel->Panel2->hide();
-        TimerMousePos->setEnabled(false);
+        ListViewPanel->showTitle();
+        editor_->stopPositionReadout();
         QApplication::setApplicationDisplayName(QString());
         setWindowTitle(kTitle);
     }
@@ -588,14 +485,14 @@ void TForm1::PopupMenu1Popup() {
 }
 
 bool TForm1::ShowProperties() {
-    ListViewPanel->Panel4->hide();
+    ListViewPanel->uncover();
     const int slot = TreeView1->selectedIndex();
     if (slot < 0) {
         return true;
     }
     const bool onlyHeader = TreeView1->nodeCount() == 1;
     if (slot == 0) {
-        showSummary(nullptr);
+        ListViewPanel->showSummary(nullptr);
         menus_.headerShown(onlyHeader);
         applyMenuEnabling();
         return true;
@@ -603,7 +500,7 @@ bool TForm1::ShowProperties() {
     menus_.commandShown();
     applyMenuEnabling();
     const Command& command = state_.table.slot(slot);
-    if (const std::optional<QString> error = showSummary(&command)) {
+    if (const std::optional<QString> error = ListViewPanel->showSummary(&command)) {
         errors_.report(*error);
         return false;
     }
@@ -613,52 +510,4 @@ bool TForm1::ShowProperties() {
                                                            QLocale::system().decimalPoint().at(0));
     ListViewPanel->loadControls(command, seconds);
     return true;
-}
-
-// The summary and the list positions are made at once, the list positions shown
-// (the editing handlers and a new language read them); writing the summary into
-// Memo1 only paints, and while the window is hidden (in the tray, where recognition
-// runs) it waits until the window is shown. No command: the header, an empty memo.
-std::optional<QString> TForm1::showSummary(const Command* command) {
-    SummaryText summary;
-    std::optional<QString> error;
-    if (command) {
-        PropertySummary::ListPositions lists;
-        const PropertySummary::Result built = PropertySummary::build(
-            *command, ListViewPanel->summaryCaptions(), ListViewPanel->listItems(), lists,
-            QLocale::system().decimalPoint().at(0));
-        ListViewPanel->showListPositions(lists);
-        summary.text = built.lines.join(QLatin1Char('\n'));
-        error = built.error;
-        summary.caretToStart =
-            !error && command->typeAction == QLatin1String("Combination command");
-    }
-    if (isVisible()) {
-        summaryWaiting_.reset();
-        writeSummary(summary);
-    } else {
-        summaryWaiting_ = summary;
-    }
-    return error;
-}
-
-void TForm1::writeSummary(const std::optional<SummaryText>& summary) {
-    QPlainTextEdit* memo = ListViewPanel->Memo1;
-    memo->clear();
-    if (!summary || summary->text.isNull()) {
-        return;
-    }
-    memo->setPlainText(summary->text);
-    if (summary->caretToStart) {
-        memo->moveCursor(QTextCursor::Start);
-        memo->ensureCursorVisible();
-    }
-}
-
-void TForm1::showEvent(QShowEvent* event) {
-    if (summaryWaiting_) {
-        writeSummary(summaryWaiting_);
-        summaryWaiting_.reset();
-    }
-    QMainWindow::showEvent(event);
 }

@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QResizeEvent>
@@ -131,6 +132,7 @@ TPropertyPanel::TPropertyPanel(QWidget* parent) : QWidget(parent) {
     Panel2->setAutoFillBackground(true);
     buildPanel2();
     connectPauseSeconds();
+    connectEdits();
     // The summary reads the items of the type and action lists by position; they
     // change only when a language is applied.
     for (QComboBox* box : {ComboBox1, ComboBox2, ComboBox8, ComboBox9, ComboBox10}) {
@@ -287,6 +289,40 @@ void TPropertyPanel::buildPanel2() {
     SpeedButton3->setGeometry(390, 143, 20, 20);
 }
 
+namespace {
+
+// A user's change of a drop-down list: a pick from the list (also of the item it
+// already shows) or a keystroke in its text. Loading the list from a program does
+// neither, so no handler runs then.
+template <typename Signal>
+void onUserChange(QComboBox* list, TPropertyPanel* panel, Signal signal) {
+    QObject::connect(list, &QComboBox::activated, panel, signal);
+    QObject::connect(list->lineEdit(), &QLineEdit::textEdited, panel, signal);
+}
+
+}  // namespace
+
+void TPropertyPanel::connectEdits() {
+    onUserChange(ComboBox1, this, &TPropertyPanel::typeEdited);
+    onUserChange(ComboBox2, this, &TPropertyPanel::runActionEdited);
+    onUserChange(ComboBox8, this, &TPropertyPanel::volumeActionEdited);
+    onUserChange(ComboBox9, this, &TPropertyPanel::computerActionEdited);
+    onUserChange(ComboBox10, this, &TPropertyPanel::mouseActionEdited);
+    onUserChange(ComboBox5, this, &TPropertyPanel::windowEdited);
+    onUserChange(ComboBox3, this, &TPropertyPanel::firstModifierEdited);
+    onUserChange(ComboBox7, this, &TPropertyPanel::secondModifierEdited);
+    onUserChange(ComboBox4, this, &TPropertyPanel::keyEdited);
+    connect(Edit4, &QLineEdit::textChanged, this, &TPropertyPanel::mouseXChanged);
+    connect(Edit5, &QLineEdit::textChanged, this, &TPropertyPanel::mouseYChanged);
+    connect(Edit2, &QLineEdit::textChanged, this, &TPropertyPanel::fileChanged);
+    connect(Edit6, &QLineEdit::textChanged, this, &TPropertyPanel::combinationChanged);
+    connect(Edit7, &QLineEdit::textChanged, this, &TPropertyPanel::soundChanged);
+    connect(ComboBox5, &TDropDownComboBox::dropDown, this, &TPropertyPanel::windowListOpening);
+    connect(SpeedButton1, &QToolButton::clicked, this, &TPropertyPanel::soundPickWanted);
+    connect(SpeedButton2, &QToolButton::clicked, this, &TPropertyPanel::filePickWanted);
+    connect(SpeedButton3, &QToolButton::clicked, this, &TPropertyPanel::soundPlayWanted);
+}
+
 void TPropertyPanel::connectPauseSeconds() {
     connect(ComboBox6, &QComboBox::activated, this, [this] {
         pauseTyped_ = false;
@@ -388,6 +424,157 @@ PropertySummary::ListItems TPropertyPanel::listItems() const {
                                        itemsOf(ComboBox9), itemsOf(ComboBox10)};
     }
     return *listItems_;
+}
+
+int TPropertyPanel::shownPosition(ActionList which) const {
+    const QComboBox* lists[] = {ComboBox1, ComboBox2, ComboBox8, ComboBox9, ComboBox10};
+    const QComboBox* list = lists[int(which)];
+    return list->findText(list->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+}
+
+QString TPropertyPanel::pauseText() const {
+    return ComboBox6->currentText();
+}
+
+QString TPropertyPanel::mouseXText() const {
+    return Edit4->text();
+}
+
+QString TPropertyPanel::mouseYText() const {
+    return Edit5->text();
+}
+
+QString TPropertyPanel::windowText() const {
+    return ComboBox5->currentText();
+}
+
+QString TPropertyPanel::firstModifierText() const {
+    return ComboBox3->currentText();
+}
+
+QString TPropertyPanel::secondModifierText() const {
+    return ComboBox7->currentText();
+}
+
+QString TPropertyPanel::keyText() const {
+    return ComboBox4->currentText();
+}
+
+void TPropertyPanel::setCombinationText(const QString& text) {
+    Edit6->setText(text);
+}
+
+void TPropertyPanel::setFileText(const QString& text) {
+    Edit2->setText(text);
+}
+
+void TPropertyPanel::setSoundText(const QString& text) {
+    Edit7->setText(text);
+}
+
+void TPropertyPanel::fillWindowList(const QStringList& items, int current, bool emptyText) {
+    ComboBox5->clear();
+    ComboBox5->addItems(items);
+    ComboBox5->setCurrentIndex(current);
+    if (emptyText) {
+        ComboBox5->setEditText(QString());
+    }
+}
+
+void TPropertyPanel::showActionRow(const EditingRules::ActionRow& row) {
+    ComboBox2->setVisible(row.runActions);
+    ComboBox8->setVisible(row.volumeActions);
+    ComboBox9->setVisible(row.computerActions);
+    ComboBox10->setVisible(row.mouseActions);
+    ComboBox11->setVisible(row.blank);
+    if (row.combination) {
+        Edit6->setVisible(*row.combination);
+    }
+}
+
+void TPropertyPanel::showOverlays(bool positionFields, bool pauseSeconds) {
+    Panel1->setVisible(positionFields);
+    Panel3->setVisible(pauseSeconds);
+    // The overlays lie over the action row, whichever list it shows.
+    Panel1->raise();
+    Panel3->raise();
+}
+
+int TPropertyPanel::editingWidth() const {
+    return Panel2->width();
+}
+
+void TPropertyPanel::setEditing(bool shown) {
+    Panel2->setVisible(shown);
+}
+
+void TPropertyPanel::showTitle() {
+    Panel5->show();
+    Panel2->hide();
+}
+
+void TPropertyPanel::uncover() {
+    Panel4->hide();
+}
+
+// The summary and the list positions are made at once, the list positions shown
+// (the editing handlers and a new language read them).
+std::optional<QString> TPropertyPanel::showSummary(const Command* command) {
+    SummaryText summary;
+    std::optional<QString> error;
+    if (command) {
+        PropertySummary::ListPositions lists;
+        const PropertySummary::Result built =
+            PropertySummary::build(*command, summaryCaptions(), listItems(), lists,
+                                   QLocale::system().decimalPoint().at(0));
+        showListPositions(lists);
+        summary.text = built.lines.join(QLatin1Char('\n'));
+        error = built.error;
+        summary.caretToStart =
+            !error && command->typeAction == QLatin1String("Combination command");
+    }
+    if (isVisible()) {
+        summaryWaiting_.reset();
+        writeSummary(summary);
+    } else {
+        summaryWaiting_ = summary;
+    }
+    return error;
+}
+
+void TPropertyPanel::writeSummary(const SummaryText& summary) {
+    Memo1->clear();
+    if (summary.text.isNull()) {
+        return;
+    }
+    Memo1->setPlainText(summary.text);
+    if (summary.caretToStart) {
+        Memo1->moveCursor(QTextCursor::Start);
+        Memo1->ensureCursorVisible();
+    }
+}
+
+void TPropertyPanel::showEvent(QShowEvent* event) {
+    if (summaryWaiting_) {
+        writeSummary(*summaryWaiting_);
+        summaryWaiting_.reset();
+    }
+    QWidget::showEvent(event);
+}
+
+void TPropertyPanel::showHeaderOnly(const Command& header) {
+    Memo1->clear();
+    showListPositions({});
+    loadControls(header, QStringLiteral("0"));
+}
+
+void TPropertyPanel::clearSummary() {
+    summaryWaiting_.reset();
+    Memo1->clear();
+}
+
+void TPropertyPanel::dropWaitingSummary() {
+    summaryWaiting_.reset();
 }
 
 QString TPropertyPanel::combinationText() const {

@@ -1,6 +1,5 @@
 #include "settings/about_box.h"
 
-#include <QAction>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -71,13 +70,6 @@ TAboutF::TAboutF(const AppState& state, QWidget* mainWindow) : QDialog(mainWindo
     Button1->setGeometry(145, 150, 75, 25);
     Button1->setDefault(true);
     connect(Button1, &QPushButton::clicked, this, &TAboutF::Button1Click);
-
-    if (mainWindow) {
-        if (QAction* about = mainWindow->findChild<QAction*>(QStringLiteral("Nabout"))) {
-            connect(about, &QAction::triggered, this,
-                    [this, mainWindow] { NaboutClick(*mainWindow); });
-        }
-    }
 }
 
 void TAboutF::prepare(const QWidget& mainWindow) {

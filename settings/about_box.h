@@ -14,7 +14,7 @@ class QPushButton;
 class TAboutF : public QDialog {
     Q_OBJECT
   public:
-    // Hooks itself to the main window's "About ..." item when `mainWindow` has one.
+    // A dialog of `mainWindow`; the main window's "About ..." opens it (see main.cpp).
     TAboutF(const AppState& state, QWidget* mainWindow);
 
     // Places the box over the main window (see DialogPlacement::placeOver) and shows

@@ -161,6 +161,9 @@ void addLists(std::vector<Entry>& out) {
 
 void addMessages(std::vector<Entry>& out) {
     for (const Messages::Definition& message : Messages::definitions()) {
+        if (!message.hasMsgKey) {
+            continue;
+        }
         out.push_back({QStringLiteral("Msg.%1:").arg(QLatin1String(message.name)),
                        Messages::kMaxLength,
                        {},

@@ -134,11 +134,7 @@ TPropertiesF::TPropertiesF(TForm1& form, AppState& state, Platform& platform, Er
     // "Move: continuously/on step" brings back the step the settings hold now.
     if (TCommandRunner* runner = form_.runner()) {
         runner->mouse().configuredStep = [this] { return mouseStep_; };
-    }
-    if (QAction* open = form.findChild<QAction*>(QStringLiteral("NParam"))) {
-        connect(open, &QAction::triggered, this, &TPropertiesF::NParamClick);
-    }
-}
+    }}
 
 void TPropertiesF::buildControls() {
     if (PageControl1) {
@@ -372,14 +368,13 @@ bool TPropertiesF::applyLanguage() {
     languageTexts_ = texts;
     for (auto it = texts.stored.cbegin(); it != texts.stored.cend(); ++it) {
         if (it.key() == LanguageTable::kDeleteTitle) {
-            form_.deleteTitle = it.value();
+            state_.messages.set(Messages::Id::DeleteTitle, it.value());
         } else if (it.key() == LanguageTable::kDeletePrompt) {
-            form_.deletePrompt = it.value();
+            state_.messages.set(Messages::Id::DeletePrompt, it.value());
         } else if (it.key().startsWith(QLatin1String("Msg."))) {
             state_.messages.set(it.key().mid(4), it.value());
         }
     }
-    form_.unsavedQuestion = state_.messages.text(Messages::Id::UnsavedChanges);
     return true;
 }
 

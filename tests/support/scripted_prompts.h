@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QDialog>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "core/prompts.h"
 
@@ -26,6 +28,8 @@ class ScriptedPrompts : public Prompts {
     QList<Unsaved> unsavedFirst;  // answered in order before `unsaved`
     Overflow overflow = Overflow::Cancel;
     QList<Question> asked;
+    // Answers a name dialog (shown for real, then clicked); unset: Cancel.
+    std::function<int(QDialog&)> nameDialog;
 
     // How many questions of the kind were asked, and their texts in order.
     int count(Kind kind) const { return texts(kind).size(); }
@@ -60,5 +64,8 @@ class ScriptedPrompts : public Prompts {
         Q_UNUSED(elsewhere);
         asked << Question{Kind::Overflow, title, question, QString()};
         return overflow;
+    }
+    int runNameDialog(QDialog& dialog) override {
+        return nameDialog ? nameDialog(dialog) : int(QDialog::Rejected);
     }
 };

@@ -11,6 +11,8 @@
 #include "core/command_file.h"
 #include "core/dialog_placement.h"
 #include "editing_fixture.h"
+
+#include "editor/command_editor.h"
 #include "editor/character_limit.h"
 #include "editor/command_tree.h"
 #include "editor/editing_rules.h"
@@ -162,8 +164,8 @@ TEST_F(EditingTest, DeleteAsksThenWritesAndReloads) {
                  command(QStringLiteral("C"), QStringLiteral("Combination command"))});
     start(path(QStringLiteral("abc.pci")));
     state.table.slot(3).commandCombination = QStringLiteral("1.A 2.B 3.C");
-    form->deleteTitle = QStringLiteral("Delete");
-    form->deletePrompt = QStringLiteral("Delete the command");
+    state.messages.set(Messages::Id::DeleteTitle, QStringLiteral("Delete"));
+    state.messages.set(Messages::Id::DeletePrompt, QStringLiteral("Delete the command"));
     clickNode(2);
     ASSERT_FALSE(widget<QPlainTextEdit>(*panel(), "Memo1")->toPlainText().isEmpty());
     widget<QAction>(*form, "N9")->trigger();  // No
@@ -303,7 +305,7 @@ TEST_F(EditingTest, LoadingClearsTheChangedFlag) {
     // Edits of the header's slot are never stored, so they change nothing to save.
     tree()->selectIndex(0);
     widget<QAction>(*form, "Natt")->setEnabled(true);
-    form->NattClick();
+    form->editor().NattClick();
     QTest::keyClicks(widget<QLineEdit>(*panel(), "Edit2"), QStringLiteral("/x"));
     EXPECT_EQ(state.table.slot(0).file, QStringLiteral("/x"));
     EXPECT_FALSE(state.changed);

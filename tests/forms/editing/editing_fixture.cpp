@@ -87,7 +87,7 @@ void EditingTest::customise(int index) {
 }
 
 void EditingTest::answerNameDialog(const QString& text, bool ok) {
-    form->runDialog = [this, text, ok](QDialog& dialog) {
+    prompts.nameDialog = [this, text, ok](QDialog& dialog) {
         auto* named = qobject_cast<TNameDialog*>(&dialog);
         QTimer::singleShot(0, &dialog, [this, named, text, ok] {
             auto* edit = widget<QLineEdit>(*named, "Edit1");

@@ -57,9 +57,15 @@ TEST_F(LanguageTest, EnglishFileReachesEveryWindowAtCreation) {
     EXPECT_EQ(widget<QLabel>(*dialog, "LabelDevice")->text(), QStringLiteral("Receiver device:"));
     EXPECT_EQ(widget<QCheckBox>(*dialog, "CheckBox1")->text(),
               QStringLiteral("Start with the desktop session"));
-    EXPECT_EQ(form->deleteTitle, QStringLiteral("Delete"));
-    EXPECT_EQ(form->unsavedQuestion, state.messages.text(Messages::Id::UnsavedChanges));
-    EXPECT_FALSE(form->unsavedQuestion.isEmpty());
+    EXPECT_EQ(state.messages.text(Messages::Id::DeleteTitle), QStringLiteral("Delete"));
+    // The unsaved-changes question is asked in the messages' words (Cancel: it stays).
+    state.changed = true;
+    form->close();
+    const QStringList unsaved = prompts.texts(ScriptedPrompts::Kind::Unsaved);
+    ASSERT_EQ(unsaved.size(), 1);
+    EXPECT_EQ(unsaved[0], state.messages.text(Messages::Id::UnsavedChanges));
+    EXPECT_FALSE(unsaved[0].isEmpty());
+    state.changed = false;
 
     // The about box: its caption from the file, its version the program's own.
     about->prepare(*form);
