@@ -164,3 +164,13 @@ bool CommandFiles::settleUnsavedChanges(bool* discarded) {
     }
     return true;
 }
+
+bool CommandFiles::mayReplaceTable() {
+    if (!state_.changed) {
+        return true;
+    }
+    if (state_.inTray == QLatin1String("yes") || askingAboutChanges_) {
+        return false;
+    }
+    return settleUnsavedChanges();
+}

@@ -42,8 +42,10 @@ class CommandFiles {
     // True when the window may close or the table go: nothing unsaved, saved, or
     // discarded (then `discarded` is set when given).
     bool settleUnsavedChanges(bool* discarded = nullptr);
-    // The unsaved-changes question waits for its answer.
-    bool askingAboutChanges() const { return askingAboutChanges_; }
+    // Another command file is about to replace the table. While a question about the
+    // changes waits for its answer, a press of the remote may still run: it must not
+    // replace the table the question is about; in the tray no question may wait.
+    bool mayReplaceTable();
 
   private:
     // Each returns an empty text when it wrote its file, else the error.

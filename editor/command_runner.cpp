@@ -1,5 +1,7 @@
 #include "editor/command_runner.h"
 
+#include <cstdio>
+
 #include "actions/computer_control.h"
 #include "actions/countdown_windows.h"
 #include "actions/hint_window.h"
@@ -183,4 +185,26 @@ QString TCommandRunner::shownSound() const {
 
 void TCommandRunner::refillCaptions() {
     form_.editor().ComboBox5DropDown();
+}
+
+namespace {
+
+// A countdown that is still counting is stopped: nothing powers off once the program
+// has begun to end.
+void stopDyingCountdown(TCountdownF* window, const char* countdown, const char* action) {
+    if (!window || !window->Timer1->enabled()) {
+        return;
+    }
+    window->countdown().disarm();
+    std::fprintf(stderr,
+                 "quenda: the %s countdown ends with the program, %d s before zero: the computer "
+                 "is not %s\n",
+                 countdown, window->countdown().seconds(), action);
+}
+
+}  // namespace
+
+void TCommandRunner::stopDyingCountdowns() {
+    stopDyingCountdown(ShutDownF(), "shutdown", "shut down");
+    stopDyingCountdown(RebootF(), "restart", "restarted");
 }

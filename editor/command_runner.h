@@ -60,6 +60,9 @@ class TCommandRunner : public QObject, public RecognitionHost, public ExecutorHo
     void closePort();
     // The main window shows again: the remote steers no movement from now on.
     void leftTray();
+    // The program ends: a power countdown still counting is said on standard error
+    // and stopped.
+    void stopDyingCountdowns();
     // Cancels a running shutdown or restart countdown; false when none runs.
     bool cancelCountdown();
     MouseControl& mouse() { return *mouse_; }

@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QLabel>
-#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSplitter>
@@ -12,11 +11,8 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <cstdio>
 
-#include "actions/countdown_windows.h"
 #include "actions/volume_control.h"
-#include "core/number_text.h"
 #include "core/program_identity.h"
 #include "core/startup.h"
 #include "core/user_messages.h"
@@ -26,6 +22,7 @@
 #include "editor/command_tree.h"
 #include "editor/main_menus.h"
 #include "editor/property_panel.h"
+#include "editor/tray_icon.h"
 #include "reception/tutoring_dialog.h"
 #include "settings/test_window.h"
 
@@ -34,10 +31,6 @@ namespace {
 const QString& kTitle = ProgramIdentity::kTitle;
 constexpr int kPropertyPaneMinimum = 433;  // the tree's width plus this bounds the window
 constexpr int kMinimumHeight = 200;
-
-QIcon programIcon() {
-    return QIcon(ProgramIdentity::kIconPath);
-}
 
 }  // namespace
 
@@ -55,16 +48,9 @@ TForm1::TForm1(AppState& state, Platform& platform, ErrorReporter& errors, Promp
     applyMenuEnabling();
     buildTimers();
     rememberTreeWidth();
-    setWindowIcon(programIcon());
-    RxTrayIcon1 = new QSystemTrayIcon(programIcon(), this);
-    RxTrayIcon1->setObjectName(QStringLiteral("RxTrayIcon1"));
-    RxTrayIcon1->setToolTip(kTitle);
-    connect(RxTrayIcon1, &QSystemTrayIcon::activated, this,
-            [this](QSystemTrayIcon::ActivationReason reason) {
-                if (reason == QSystemTrayIcon::DoubleClick) {
-                    RxTrayIcon1DblClick();
-                }
-            });
+    setWindowIcon(QIcon(ProgramIdentity::kIconPath));
+    RxTrayIcon1 = new TTrayIcon(*this);
+    connect(RxTrayIcon1, &TTrayIcon::doubleClicked, this, &TForm1::RxTrayIcon1DblClick);
     state_.timerMinutesLeft = 0;
     files_ = std::make_unique<CommandFiles>(
         state_, errors_, prompts,
@@ -92,27 +78,23 @@ void TForm1::connectReception() {
                               [this] { return editor_->cancelCaption(); }},
         state_, platform_, errors_);
     if (port_ && !runner_->openPort(*port_)) {
-        sayPortDidNotOpen();
+        // Said once the event loop runs: the settings dialog, created after this
+        // window, has then put the language into the menus and the messages.
+        const int retryMs =
+            runner_->reception().link().waitingForDevice() ? SerialLink::kRetryMs : 0;
+        QTimer::singleShot(
+            0, this, [this, device = port_->device, reason = runner_->portError(), retryMs] {
+                const QString where = menu_->Nfile->title().remove(QLatin1Char('&')) +
+                                      QStringLiteral(" \u25B8 ") + menu_->NParam->text();
+                errors_.report(
+                    UserMessages::portDidNotOpen(state_.messages, device, reason, where, retryMs));
+            });
     }
 }
 
-// Said once the event loop runs: the settings dialog, created after this window, has
-// then put the language into the menus and the messages.
-void TForm1::sayPortDidNotOpen() {
-    const int retryMs = runner_->reception().link().waitingForDevice() ? SerialLink::kRetryMs : 0;
-    QTimer::singleShot(
-        0, this, [this, device = port_->device, reason = runner_->portError(), retryMs] {
-            const QString where = menu_->Nfile->title().remove(QLatin1Char('&')) +
-                                  QStringLiteral(" \u25B8 ") + menu_->NParam->text();
-            errors_.report(
-                UserMessages::portDidNotOpen(state_.messages, device, reason, where, retryMs));
-        });
-}
-
 void TForm1::buildEditor(Prompts& prompts) {
-    editor_ = new TCommandEditor(
-        {*this, *TreeView1, *ListViewPanel, *StatusBar1, Memo2, *files_}, state_, platform_,
-        errors_, prompts);
+    editor_ = new TCommandEditor({*this, *TreeView1, *ListViewPanel, *StatusBar1, Memo2, *files_},
+                                 state_, platform_, errors_, prompts);
     connect(editor_, &TCommandEditor::windowCaptionsRefilled, this,
             &TForm1::windowCaptionsRefilled);
     connect(editor_, &TCommandEditor::tableReloaded, this, &TForm1::reloadTree);
@@ -125,10 +107,10 @@ void TForm1::buildEditor(Prompts& prompts) {
 void TForm1::connectMenus() {
     const TMainMenus& m = *menu_;
     const std::pair<QAction*, void (TForm1::*)()> own[] = {
-        {m.Nopen, &TForm1::NopenClick},     {m.Nsave, &TForm1::NsaveClick},
-        {m.NsaveAs, &TForm1::NsaveAsClick}, {m.NRun, &TForm1::NRunClick},
-        {m.Nexit, &TForm1::NexitClick},     {m.NTestIR, &TForm1::NTestIRClick},
-        {m.Ntut, &TForm1::NtutClick},       {m.N3, &TForm1::NtutClick},
+        {m.Nopen, &TForm1::NopenClick},         {m.Nsave, &TForm1::NsaveClick},
+        {m.NsaveAs, &TForm1::NsaveAsClick},     {m.NRun, &TForm1::NRunClick},
+        {m.Nexit, &TForm1::NexitClick},         {m.NTestIR, &TForm1::NTestIRClick},
+        {m.Ntut, &TForm1::NtutClick},           {m.N3, &TForm1::NtutClick},
         {m.NParam, &TForm1::settingsRequested}, {m.Nabout, &TForm1::aboutRequested}};
     for (const auto& [action, handler] : own) {
         connect(action, &QAction::triggered, this, handler);
@@ -189,26 +171,26 @@ void TForm1::buildPanes() {
     });
 }
 
+QSystemTrayIcon* TForm1::trayIcon() const {
+    return RxTrayIcon1;
+}
+
 void TForm1::setRecognitionInterval(int ms) {
     Timer1->setInterval(ms);
 }
 
 void TForm1::buildTimers() {
-    Timer1 = new IntervalTimer(100, this);
-    Timer2 = new IntervalTimer(1, this);
-    Timer5 = new IntervalTimer(60000, this);
-    TimerIcon = new IntervalTimer(100, this);
-    TimerMouseMove = new IntervalTimer(1, this);
-    TimerVolConst = new IntervalTimer(250, this);
-    const std::pair<IntervalTimer*, const char*> names[] = {{Timer1, "Timer1"},
-                                                            {Timer2, "Timer2"},
-                                                            {Timer5, "Timer5"},
-                                                            {TimerIcon, "TimerIcon"},
-                                                            {TimerMouseMove, "TimerMouseMove"},
-                                                            {TimerVolConst, "TimerVolConst"}};
-    for (const auto& [timer, name] : names) {
-        timer->setObjectName(QLatin1String(name));
-    }
+    const auto timer = [this](int ms, const char* name) {
+        auto* made = new IntervalTimer(ms, this);
+        made->setObjectName(QLatin1String(name));
+        return made;
+    };
+    Timer1 = timer(100, "Timer1");
+    Timer2 = timer(1, "Timer2");
+    Timer5 = timer(60000, "Timer5");
+    TimerIcon = timer(100, "TimerIcon");
+    TimerMouseMove = timer(1, "TimerMouseMove");
+    TimerVolConst = timer(250, "TimerVolConst");
     connect(Timer2, &IntervalTimer::timeout, this, &TForm1::Timer2Timer);
 }
 
@@ -291,7 +273,7 @@ void TForm1::Timer2Timer() {
     mouseStart_ = platform_.cursorPos();
     if (state_.settings.loadMinimized == QLatin1String("yes")) {
         hide();
-        showTrayIcon();
+        RxTrayIcon1->showOrMinimise();
         state_.inTray = QStringLiteral("yes");
         // Started straight into the tray, with the session for instance: the volume
         // steps start from the output's volume, not from silence.
@@ -305,24 +287,10 @@ void TForm1::Timer2Timer() {
     Q_EMIT startupStepDone();
 }
 
-// Where no tray exists, the window goes to the task bar minimised instead, so the
-// user can always get back to it.
-void TForm1::showTrayIcon() {
-    if (QSystemTrayIcon::isSystemTrayAvailable()) {
-        RxTrayIcon1->show();
-        return;
-    }
-    if (!noTraySaid_) {
-        noTraySaid_ = true;
-        std::fprintf(stderr, "quenda: no system tray; the window is minimised instead\n");
-    }
-    showMinimized();
-}
-
 // Unsaved changes are settled first, as before closing: in the tray no question may
 // wait for an answer, so nothing could ask about them there.
 void TForm1::NRunClick() {
-    commitFieldBeingEdited();
+    editor_->commitFieldBeingEdited();
     bool discarded = false;
     if (!files_->settleUnsavedChanges(&discarded)) {
         return;
@@ -330,7 +298,7 @@ void TForm1::NRunClick() {
     if (discarded) {
         revertToCommandFile();
     }
-    showTrayIcon();
+    RxTrayIcon1->showOrMinimise();
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
         hide();
     }
@@ -351,7 +319,7 @@ void TForm1::NexitClick() {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    commitFieldBeingEdited();
+    editor_->commitFieldBeingEdited();
     // Changes that no save has settled: ask whether to save them first.
     if (!files_->settleUnsavedChanges()) {
         event->ignore();
@@ -370,32 +338,14 @@ void TForm1::endWithoutQuestions() {
     QCoreApplication::exit(0);
 }
 
-namespace {
-
-// A countdown that is still counting is stopped: nothing powers off once the program
-// has begun to end.
-void stopDyingCountdown(TCountdownF* window, const char* countdown, const char* action) {
-    if (!window || !window->Timer1->enabled()) {
-        return;
-    }
-    window->countdown().disarm();
-    std::fprintf(stderr,
-                 "quenda: the %s countdown ends with the program, %d s before zero: the computer "
-                 "is not %s\n",
-                 countdown, window->countdown().seconds(), action);
-}
-
-}  // namespace
-
 void TForm1::leaveDesktop() {
     runner_->closePort();
     platform_.releaseAll();
-    stopDyingCountdown(runner_->ShutDownF(), "shutdown", "shut down");
-    stopDyingCountdown(runner_->RebootF(), "restart", "restarted");
+    runner_->stopDyingCountdowns();
 }
 
 void TForm1::NopenClick() {
-    commitFieldBeingEdited();
+    editor_->commitFieldBeingEdited();
     const QString path = files_->askOpenName();
     if (path.isEmpty() || !files_->settleUnsavedChanges()) {
         return;
@@ -412,26 +362,18 @@ bool TForm1::loadCommandFile(const QString& path) {
 }
 
 void TForm1::NsaveClick() {
-    commitFieldBeingEdited();
+    editor_->commitFieldBeingEdited();
     files_->save();
 }
 
 void TForm1::NsaveAsClick() {
-    commitFieldBeingEdited();
+    editor_->commitFieldBeingEdited();
     files_->saveAs();
 }
 
-// While a question about the changes waits for its answer, a press of the remote
-// may still run: it must not replace the table the question is about.
 bool TForm1::mayReplaceTable() {
-    commitFieldBeingEdited();
-    if (!state_.changed) {
-        return true;
-    }
-    if (state_.inTray == QLatin1String("yes") || files_->askingAboutChanges()) {
-        return false;
-    }
-    return files_->settleUnsavedChanges();
+    editor_->commitFieldBeingEdited();
+    return files_->mayReplaceTable();
 }
 
 void TForm1::revertToCommandFile() {
@@ -447,10 +389,6 @@ void TForm1::revertToCommandFile() {
     StatusBar1->clear();
     menus_ = MenuEnabling();
     applyMenuEnabling();
-}
-
-void TForm1::commitFieldBeingEdited() {
-    editor_->commitFieldBeingEdited();
 }
 
 void TForm1::NserClick() {
@@ -504,10 +442,6 @@ bool TForm1::ShowProperties() {
         errors_.report(*error);
         return false;
     }
-    const QString seconds = command.pause.size() < 3 ? QStringLiteral("0")
-                                                     : PropertySummary::secondsText(
-                                                           *NumberText::toInt(command.pause),
-                                                           QLocale::system().decimalPoint().at(0));
-    ListViewPanel->loadControls(command, seconds);
+    ListViewPanel->loadControls(command);
     return true;
 }

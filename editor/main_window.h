@@ -17,6 +17,7 @@ class QLabel;
 class QSplitter;
 class QSystemTrayIcon;
 class CommandFiles;
+class TTrayIcon;
 class TCommandEditor;
 class TCommandRunner;
 class TCommandTree;
@@ -80,7 +81,7 @@ class TForm1 : public QMainWindow {
     TCommandEditor& editor() const { return *editor_; }
     // The tray icon, whose notifications carry the error messages while the program
     // lives in the tray.
-    QSystemTrayIcon* trayIcon() const { return RxTrayIcon1; }
+    QSystemTrayIcon* trayIcon() const;
     // The pause between two recognition passes, as the settings give it.
     void setRecognitionInterval(int ms);
 
@@ -106,7 +107,7 @@ class TForm1 : public QMainWindow {
     QWidget* TreeViewPanel;  // the left pane holding the tree
     QSplitter* Splitter;
     QLabel* StatusBar1;
-    QSystemTrayIcon* RxTrayIcon1;
+    TTrayIcon* RxTrayIcon1;
     std::unique_ptr<TMainMenus> menu_;
 
     IntervalTimer* Timer1;          // the recognition pass over the received codes
@@ -126,9 +127,7 @@ class TForm1 : public QMainWindow {
     void applyMenuEnabling();
     void rememberTreeWidth();
     void SplitterMoved();
-    void showTrayIcon();
     void connectReception();
-    void sayPortDidNotOpen();
     // Loads a command file into the table and the tree; false when it did not load
     // (said).
     bool loadCommandFile(const QString& path);
@@ -136,7 +135,6 @@ class TForm1 : public QMainWindow {
     // (empty when it was never saved). A file that no longer loads keeps the table
     // and its changes; the failure is said.
     void revertToCommandFile();
-    void commitFieldBeingEdited();
 
     AppState& state_;
     Platform& platform_;
@@ -145,7 +143,6 @@ class TForm1 : public QMainWindow {
     std::optional<PortSettings> port_;
     int treeWidth_ = 150;
     QPoint mouseStart_;
-    bool noTraySaid_ = false;
     std::unique_ptr<CommandFiles> files_;
     TCommandEditor* editor_ = nullptr;
     std::unique_ptr<TCommandRunner> runner_;

@@ -12,6 +12,7 @@
 #include <QToolButton>
 
 #include "core/command_file.h"
+#include "core/number_text.h"
 #include "core/vocabulary.h"
 #include "editor/character_limit.h"
 #include "editor/editing_rules.h"
@@ -381,6 +382,14 @@ void TPropertyPanel::loadControls(const Command& c, const QString& pauseSecondsT
     setEditText(Edit6, c.commandCombination);
     setListText(ComboBox6, pauseSecondsText);
     pauseTyped_ = false;
+}
+
+void TPropertyPanel::loadControls(const Command& command) {
+    const QString seconds = command.pause.size() < 3 ? QStringLiteral("0")
+                                                     : PropertySummary::secondsText(
+                                                           *NumberText::toInt(command.pause),
+                                                           QLocale::system().decimalPoint().at(0));
+    loadControls(command, seconds);
 }
 
 void TPropertyPanel::emptyControls() {

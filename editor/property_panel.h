@@ -50,6 +50,8 @@ class TPropertyPanel : public QWidget {
     // ---- The editing panel ----
     // Loads the controls of Panel2 from a command. Not an edit: no change handler runs.
     void loadControls(const Command& command, const QString& pauseSecondsText);
+    // The same, the pause shown in seconds as the list offers them.
+    void loadControls(const Command& command);
     // Shows the list positions the summary chose.
     void showListPositions(const PropertySummary::ListPositions& lists);
     PropertySummary::Captions summaryCaptions() const;
@@ -184,6 +186,6 @@ class TPropertyPanel : public QWidget {
     void writeSummary(const SummaryText& summary);
 
     std::optional<SummaryText> summaryWaiting_;  // until the pane is shown
-    bool pauseTyped_ = false;  // keystrokes in the seconds not yet converted
+    bool pauseTyped_ = false;                    // keystrokes in the seconds not yet converted
     mutable std::optional<PropertySummary::ListItems> listItems_;  // until the items change
 };

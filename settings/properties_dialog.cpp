@@ -134,7 +134,8 @@ TPropertiesF::TPropertiesF(TForm1& form, AppState& state, Platform& platform, Er
     // "Move: continuously/on step" brings back the step the settings hold now.
     if (TCommandRunner* runner = form_.runner()) {
         runner->mouse().configuredStep = [this] { return mouseStep_; };
-    }}
+    }
+}
 
 void TPropertiesF::buildControls() {
     if (PageControl1) {

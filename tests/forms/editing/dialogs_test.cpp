@@ -12,8 +12,8 @@
 #include "core/dialog_placement.h"
 #include "editing_fixture.h"
 
-#include "editor/command_editor.h"
 #include "editor/character_limit.h"
+#include "editor/command_editor.h"
 #include "editor/command_tree.h"
 #include "editor/editing_rules.h"
 #include "editor/name_dialogs.h"
