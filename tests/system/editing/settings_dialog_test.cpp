@@ -1,5 +1,6 @@
 // The settings dialog in the running program: switching the language renames the
-// main window's menus at once; the four pages are photographed in English.
+// main window's menus at once; the four pages are photographed in English. The
+// "?" menu opens the about box.
 #include <gtest/gtest.h>
 
 #include <QRect>
@@ -56,6 +57,14 @@ TEST(SettingsDialog, ChosenLanguageRenamesTheMenusAtOnce) {
     EXPECT_TRUE(x.waitWindowGone(QStringLiteral("^Settings$")));
     const QString after = x.readScreen(kMenuBar.translated(origin));
     EXPECT_TRUE(after.contains(QStringLiteral("File"))) << after.toStdString();
+
+    // "?" > "About ...", two menus to the right of "File", opens the about box.
+    x.click(origin + QPoint(15, kMenuBarY));
+    x.keys({"Right", "Right", "Down", "Return"});
+    const QString about = x.waitWindow(QStringLiteral("^About"));
+    ASSERT_FALSE(about.isEmpty()) << "the about box did not open";
+    x.keys({"Escape"});
+    EXPECT_TRUE(x.waitWindowGone(QStringLiteral("^About")));
     EXPECT_TRUE(x.quitQuenda());
 }
 
