@@ -16,7 +16,7 @@
 #include "editor/main_window.h"
 #include "editor/message_box_reporter.h"
 #include "platform/platform.h"
-#include "settings/about_box.h"
+#include "editor/about_box.h"
 #include "settings/properties_dialog.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "editor/main_window.h"
 #include "editor/property_panel.h"
 #include "reception/tutoring_dialog.h"
-#include "settings/test_window.h"
+#include "reception/test_window.h"
 
 TCommandRunner::TCommandRunner(TForm1& form, const Parts& parts, AppState& state,
                                Platform& platform, ErrorReporter& errors)

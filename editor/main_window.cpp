@@ -31,7 +31,7 @@
 #include "editor/name_dialogs.h"
 #include "editor/property_panel.h"
 #include "reception/tutoring_dialog.h"
-#include "settings/test_window.h"
+#include "reception/test_window.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "editor/main_window.h"
 #include "editor/name_dialogs.h"
 #include "editor/property_panel.h"
-#include "forms/dialog_placement.h"
+#include "editor/dialog_placement_widget.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QPalette>
 #include <QPushButton>
 
-#include "forms/dialog_placement.h"
+#include "editor/dialog_placement_widget.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "editor/command_runner.h"
 #include "editor/editing_rules.h"
 #include "editor/main_window.h"
-#include "forms/dialog_placement.h"
+#include "editor/dialog_placement_widget.h"
 #include "settings/dialog_values.h"
 #include "settings/font_dialog.h"
 #include "settings/language_applier.h"

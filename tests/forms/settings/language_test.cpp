@@ -13,7 +13,7 @@
 #include "editor/name_dialogs.h"
 #include "editor/property_panel.h"
 #include "reception/tutoring_dialog.h"
-#include "settings/test_window.h"
+#include "reception/test_window.h"
 #include "settings_fixture.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "core/interval_timer.h"
 #include "editor/command_runner.h"
 #include "settings/overlay_windows.h"
-#include "settings/test_window.h"
+#include "reception/test_window.h"
 #include "settings_fixture.h"
 
 namespace {
