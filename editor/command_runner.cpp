@@ -12,8 +12,8 @@
 #include "editor/command_tree.h"
 #include "editor/main_window.h"
 #include "editor/property_panel.h"
-#include "reception/tutoring_dialog.h"
 #include "reception/test_window.h"
+#include "reception/tutoring_dialog.h"
 
 TCommandRunner::TCommandRunner(TForm1& form, const Parts& parts, AppState& state,
                                Platform& platform, ErrorReporter& errors)

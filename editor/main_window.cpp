@@ -30,8 +30,8 @@
 #include "editor/editing_rules.h"
 #include "editor/name_dialogs.h"
 #include "editor/property_panel.h"
-#include "reception/tutoring_dialog.h"
 #include "reception/test_window.h"
+#include "reception/tutoring_dialog.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include "core/vocabulary.h"
 #include "editor/command_delete.h"
 #include "editor/command_tree.h"
+#include "editor/dialog_placement_widget.h"
 #include "editor/editing_rules.h"
 #include "editor/main_window.h"
 #include "editor/name_dialogs.h"
 #include "editor/property_panel.h"
-#include "editor/dialog_placement_widget.h"
 
 namespace {
 
