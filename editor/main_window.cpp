@@ -334,17 +334,17 @@ void TForm1::applyMenuEnabling() {
 
 void TForm1::Timer2Timer() {
     mouseStart_ = platform_.cursorPos();
-    if (state_.settings.loadMinimized == QLatin1String("yes")) {
+    if (state_.settings.loadMinimized == Vocabulary::kYes) {
         hide();
         showTrayIcon();
-        state_.inTray = QStringLiteral("yes");
+        state_.setLivesInTray(true);
         // Started straight into the tray, with the session for instance: the volume
         // steps start from the output's volume, not from silence.
         runner_->volume().takeReference();
     } else {
         show();
         RxTrayIcon1->hide();
-        state_.inTray = QStringLiteral("no");
+        state_.setLivesInTray(false);
     }
     Timer2->setEnabled(false);
     Q_EMIT startupStepDone();
@@ -379,12 +379,12 @@ void TForm1::NRunClick() {
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
         hide();
     }
-    state_.inTray = QStringLiteral("yes");
+    state_.setLivesInTray(true);
     runner_->volume().takeReference();
 }
 
 void TForm1::RxTrayIcon1DblClick() {
-    state_.inTray = QStringLiteral("no");
+    state_.setLivesInTray(false);
     runner_->leftTray();
     showNormal();
     activateWindow();
@@ -630,8 +630,7 @@ std::optional<QString> TForm1::showSummary(const Command* command) {
         ListViewPanel->showListPositions(lists);
         summary.text = built.lines.join(QLatin1Char('\n'));
         error = built.error;
-        summary.caretToStart =
-            !error && command->typeAction == QLatin1String("Combination command");
+        summary.caretToStart = !error && command->typeAction == Vocabulary::kCombinationCommand;
     }
     if (isVisible()) {
         summaryWaiting_.reset();

@@ -220,7 +220,7 @@ bool TForm1::mayReplaceTable() {
     if (!state_.changed) {
         return true;
     }
-    if (state_.inTray == QLatin1String("yes") || askingAboutChanges_) {
+    if (state_.livesInTray() || askingAboutChanges_) {
         return false;
     }
     return settleUnsavedChanges();
@@ -425,7 +425,7 @@ void TForm1::ComboBox5DropDown() {
     list->setCurrentIndex(captions.isEmpty() ? -1 : 0);  // shown, not stored
 
     const Command* command = selectedCommand();
-    if (command && (command->runAction == QLatin1String("Timer") ||
+    if (command && (command->runAction == Vocabulary::kTimer ||
                     command->typeAction == Vocabulary::kCombinationCommand)) {
         list->clear();
         for (int node = 1; node < TreeView1->nodeCount(); ++node) {
