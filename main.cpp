@@ -12,11 +12,11 @@
 #include "core/program_identity.h"
 #include "core/termination_signals.h"
 #include "core/user_messages.h"
+#include "editor/about_box.h"
 #include "editor/dialog_prompts.h"
 #include "editor/main_window.h"
 #include "editor/message_box_reporter.h"
 #include "platform/platform.h"
-#include "settings/about_box.h"
 #include "settings/properties_dialog.h"
 
 namespace {

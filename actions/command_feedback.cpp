@@ -1,25 +1,33 @@
 #include "actions/command_feedback.h"
 
+#include <utility>
+
 #include "actions/hint_placement.h"
 #include "core/number_text.h"
+#include "core/vocabulary.h"
 
 namespace {
 
-const QString kYes = QStringLiteral("yes");
 constexpr int kHintDesignCloseMs = 3000;
 constexpr int kHintDelayMs = 50;  // between hiding the old hint and showing the new one
 
 // Commands whose own windows (countdowns, timer) must not be covered by a hint.
 bool keepsOwnWindow(const QString& runAction) {
-    return runAction == QLatin1String("Shutdown") || runAction == QLatin1String("Reboot") ||
-           runAction == QLatin1String("Timer");
+    return runAction == Vocabulary::kShutdown || runAction == Vocabulary::kReboot ||
+           runAction == Vocabulary::kTimer;
 }
 
 }  // namespace
 
 CommandFeedback::CommandFeedback(const AppState& state, Platform& platform, IconFlash& flash,
-                                 HintDisplay& hint, Waiter& waiter)
-    : state_(state), platform_(platform), flash_(flash), hint_(hint), waiter_(waiter) {}
+                                 HintDisplay& hint, Waiter& waiter,
+                                 std::function<void()> closeCountdowns)
+    : state_(state),
+      platform_(platform),
+      flash_(flash),
+      hint_(hint),
+      waiter_(waiter),
+      closeCountdowns_(std::move(closeCountdowns)) {}
 
 int CommandFeedback::hintCloseMs(const QString& showTimeCommand) {
     const std::optional<int> seconds = NumberText::toInt(showTimeCommand);
@@ -31,7 +39,7 @@ int CommandFeedback::hintCloseMs(const QString& showTimeCommand) {
 
 void CommandFeedback::flashAndSound(const QString& soundFile) {
     flash_.flash();
-    if (state_.settings.playSounds == kYes) {
+    if (state_.settings.playSounds == Vocabulary::kYes) {
         platform_.playSound(soundFile);
     }
 }
@@ -44,19 +52,20 @@ void CommandFeedback::showHint(const QString& statusText, int extraHeight) {
 
 void CommandFeedback::afterMatch(int slot, const QString& statusText, const QString& soundFile) {
     flashAndSound(soundFile);
-    if (slot <= 0 || slot >= CommandTable::kSlots || state_.settings.showCommand != kYes ||
+    if (slot <= 0 || slot >= CommandTable::kSlots ||
+        state_.settings.showCommand != Vocabulary::kYes ||
         keepsOwnWindow(state_.table.slot(slot).runAction)) {
         return;
     }
-    if (closeCountdowns) {
-        closeCountdowns();
+    if (closeCountdowns_) {
+        closeCountdowns_();
     }
     showHint(statusText, HintPlacement::kPassExtraHeight);
 }
 
 void CommandFeedback::beforeSwitch(const QString& statusText, const QString& soundFile) {
     flashAndSound(soundFile);
-    if (state_.settings.showCommand == kYes) {
+    if (state_.settings.showCommand == Vocabulary::kYes) {
         showHint(statusText, HintPlacement::kSwitchExtraHeight);
     }
 }

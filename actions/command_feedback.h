@@ -22,12 +22,10 @@ class HintDisplay {
 // sound and its name on screen.
 class CommandFeedback {
   public:
+    // `closeCountdowns` closes the shutdown, reboot and timer countdown windows so
+    // that they do not cover the hint.
     CommandFeedback(const AppState& state, Platform& platform, IconFlash& flash, HintDisplay& hint,
-                    Waiter& waiter);
-
-    // Closes the shutdown, reboot and timer countdown windows so that they do not
-    // cover the hint. Empty until those windows exist.
-    std::function<void()> closeCountdowns;
+                    Waiter& waiter, std::function<void()> closeCountdowns);
 
     // After a matched command of a recognition pass (and after its combination).
     // `slot` is the selected node, `statusText` the status bar's text (a blank and
@@ -54,4 +52,5 @@ class CommandFeedback {
     IconFlash& flash_;
     HintDisplay& hint_;
     Waiter& waiter_;
+    std::function<void()> closeCountdowns_;
 };

@@ -1,30 +1,40 @@
 #include "actions/computer_control.h"
 
+#include <utility>
+
 #include "core/number_text.h"
+#include "core/vocabulary.h"
 
 ComputerControl::ComputerControl(const AppState& state, Platform& platform, ErrorReporter& errors,
-                                 Countdown& shutdown, Countdown& reboot)
-    : state_(state), platform_(platform), errors_(errors), shutdown_(shutdown), reboot_(reboot) {
-    shutdown_.atZero = [this] {
-        act(shutdown_, &Platform::powerOff, state_.messages.text(Messages::Id::ShutdownRefused));
-    };
-    reboot_.atZero = [this] {
-        act(reboot_, &Platform::reboot, state_.messages.text(Messages::Id::RestartRefused));
-    };
+                                 Countdown& shutdown, Countdown& reboot,
+                                 std::function<void()> closeTimerAndHint)
+    : state_(state),
+      platform_(platform),
+      errors_(errors),
+      shutdown_(shutdown),
+      reboot_(reboot),
+      closeTimerAndHint_(std::move(closeTimerAndHint)) {}
+
+void ComputerControl::shutdownAtZero() {
+    act(shutdown_, &Platform::powerOff, state_.messages.text(Messages::Id::ShutdownRefused));
+}
+
+void ComputerControl::rebootAtZero() {
+    act(reboot_, &Platform::reboot, state_.messages.text(Messages::Id::RestartRefused));
 }
 
 void ComputerControl::run(const Command& command) {
-    if (command.runAction == QLatin1String("Shutdown")) {
+    if (command.runAction == Vocabulary::kShutdown) {
         start(shutdown_, reboot_);
-    } else if (command.runAction == QLatin1String("Reboot")) {
+    } else if (command.runAction == Vocabulary::kReboot) {
         start(reboot_, shutdown_);
     }
 }
 
 void ComputerControl::cancel(const Command& command) {
-    if (command.runAction == QLatin1String("Shutdown")) {
+    if (command.runAction == Vocabulary::kShutdown) {
         shutdown_.cancelRunning();
-    } else if (command.runAction == QLatin1String("Reboot")) {
+    } else if (command.runAction == Vocabulary::kReboot) {
         reboot_.cancelRunning();
     }
 }
@@ -47,8 +57,8 @@ void ComputerControl::start(Countdown& own, Countdown& other) {
     }
     own.setSeconds(*seconds);
     other.stop();
-    if (closeTimerAndHint) {
-        closeTimerAndHint();
+    if (closeTimerAndHint_) {
+        closeTimerAndHint_();
     }
 }
 

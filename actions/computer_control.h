@@ -9,21 +9,26 @@
 #include "platform/platform.h"
 
 // "Shutdown" and "Reboot": each starts its own countdown of pauseReboot seconds,
-// cancels it when pressed again while it shows, and stops the other one.
+// cancels it when pressed again while it shows, and stops the other one. The
+// countdowns' owner gives each countdown the matching ...AtZero() as its hook.
 class ComputerControl : public ComputerAction {
   public:
+    // `closeTimerAndHint` closes the timer window (which arms or disarms the timer
+    // with the minutes it shows) and the command hint, so that the countdown is not
+    // covered.
     ComputerControl(const AppState& state, Platform& platform, ErrorReporter& errors,
-                    Countdown& shutdown, Countdown& reboot);
-
-    // Closes the timer window (which arms or disarms the timer with the minutes it
-    // shows) and the command hint, so that the countdown is not covered.
-    std::function<void()> closeTimerAndHint;
+                    Countdown& shutdown, Countdown& reboot,
+                    std::function<void()> closeTimerAndHint);
 
     void run(const Command& command) override;
     // Cancels the command's countdown if it runs; starts nothing.
     void cancel(const Command& command) override;
     // Cancels whichever countdown runs; false when none does.
     bool cancelRunning();
+
+    // The countdowns at zero: the power request.
+    void shutdownAtZero();
+    void rebootAtZero();
 
   private:
     void start(Countdown& own, Countdown& other);
@@ -37,4 +42,5 @@ class ComputerControl : public ComputerAction {
     ErrorReporter& errors_;
     Countdown& shutdown_;
     Countdown& reboot_;
+    std::function<void()> closeTimerAndHint_;
 };

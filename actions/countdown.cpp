@@ -1,6 +1,7 @@
 #include "actions/countdown.h"
 
 #include <QObject>
+#include <utility>
 
 namespace {
 
@@ -9,8 +10,8 @@ constexpr int kShowDelayMs = 50;  // between hiding the window and showing it ag
 }  // namespace
 
 Countdown::Countdown(WordDisplay& display, IntervalTimer& tick, IntervalTimer& notice,
-                     Waiter& waiter)
-    : display_(display), tick_(tick), notice_(notice), waiter_(waiter) {}
+                     Waiter& waiter, Hooks hooks)
+    : display_(display), tick_(tick), notice_(notice), waiter_(waiter), hooks_(std::move(hooks)) {}
 
 void Countdown::hide() {
     active_ = false;
@@ -33,7 +34,7 @@ void Countdown::armOrCancel() {
 void Countdown::cancel() {
     hide();
     waiter_.wait(kShowDelayMs);
-    display_.setText(cancelWord ? cancelWord() : QString());
+    display_.setText(hooks_.cancelWord ? hooks_.cancelWord() : QString());
     tick_.setEnabled(false);
     notice_.setEnabled(false);
     notice_.setEnabled(true);
@@ -78,8 +79,8 @@ void Countdown::Timer1Timer() {
     }
     tick_.setEnabled(false);
     display_.setText(display_.word());
-    if (atZero) {
-        atZero();
+    if (hooks_.atZero) {
+        hooks_.atZero();
     }
 }
 

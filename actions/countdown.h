@@ -14,13 +14,17 @@
 // the window cancels too, and so does anyone who calls cancelRunning().
 class Countdown {
   public:
-    // `tick` is the window's Timer1 (1000 ms), `notice` its Timer2 (3000 ms).
-    Countdown(WordDisplay& display, IntervalTimer& tick, IntervalTimer& notice, Waiter& waiter);
+    // What the countdown asks of its owner.
+    struct Hooks {
+        // Runs at zero, after the window shows the action word alone.
+        std::function<void()> atZero;
+        // The cancel word, shown after a cancel.
+        std::function<QString()> cancelWord;
+    };
 
-    // Runs at zero, after the window shows the action word alone.
-    std::function<void()> atZero;
-    // The cancel word, shown after a cancel.
-    std::function<QString()> cancelWord;
+    // `tick` is the window's Timer1 (1000 ms), `notice` its Timer2 (3000 ms).
+    Countdown(WordDisplay& display, IntervalTimer& tick, IntervalTimer& notice, Waiter& waiter,
+              Hooks hooks);
 
     // The own command, up to the seconds: the tick is enabled and, while the window
     // shows (active), the countdown is cancelled.
@@ -57,6 +61,7 @@ class Countdown {
     IntervalTimer& tick_;
     IntervalTimer& notice_;
     Waiter& waiter_;
+    Hooks hooks_;
     int seconds_ = 0;
     bool active_ = false;  // shown by its own tick or cancel, not hidden since
 };

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QMouseEvent>
+#include <utility>
 
 #include "actions/countdown_placement.h"
 #include "actions/hint_window.h"
@@ -63,11 +64,12 @@ void TWordWindow::fitToWord() {
     setGeometry(place.translated(screen.topLeft()));
 }
 
-TCountdownF::TCountdownF(const Names& names, const QString& word, Waiter& waiter, QWidget* parent)
+TCountdownF::TCountdownF(const Names& names, const QString& word, Waiter& waiter,
+                         Countdown::Hooks hooks, QWidget* parent)
     : TWordWindow(names, word, parent) {
     Timer1 = new IntervalTimer(1000, this);
     Timer2 = new IntervalTimer(3000, this);
-    countdown_ = std::make_unique<Countdown>(*this, *Timer1, *Timer2, waiter);
+    countdown_ = std::make_unique<Countdown>(*this, *Timer1, *Timer2, waiter, std::move(hooks));
     connect(Timer1, &IntervalTimer::timeout, this, [this] { countdown_->Timer1Timer(); });
     connect(Timer2, &IntervalTimer::timeout, this, [this] { countdown_->Timer2Timer(); });
 }
@@ -77,13 +79,13 @@ void TCountdownF::mousePressEvent(QMouseEvent* event) {
     countdown_->clicked();
 }
 
-TShutDownF::TShutDownF(Waiter& waiter, QWidget* parent)
+TShutDownF::TShutDownF(Waiter& waiter, Countdown::Hooks hooks, QWidget* parent)
     : TCountdownF({"TShutDownF", "LabelShutDown", "LabelShutDownCount", "LabelShutDownLNG", 24},
-                  OverlayWords::kShutdown, waiter, parent) {}
+                  OverlayWords::kShutdown, waiter, std::move(hooks), parent) {}
 
-TRebootF::TRebootF(Waiter& waiter, QWidget* parent)
+TRebootF::TRebootF(Waiter& waiter, Countdown::Hooks hooks, QWidget* parent)
     : TCountdownF({"TRebootF", "LabelReboot", "LabelRebootCount", "LabelRebootLNG", 24},
-                  OverlayWords::kReboot, waiter, parent) {}
+                  OverlayWords::kReboot, waiter, std::move(hooks), parent) {}
 
 TTimerF::TTimerF(QWidget* parent)
     : TWordWindow({"TTimerF", "Label1", "TimerFLabelTimer", "LabelWH", 35}, OverlayWords::kTimer,

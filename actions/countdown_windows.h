@@ -53,7 +53,8 @@ class TWordWindow : public QWidget, public WordDisplay {
 class TCountdownF : public TWordWindow {
     Q_OBJECT
   public:
-    TCountdownF(const Names& names, const QString& word, Waiter& waiter, QWidget* parent);
+    TCountdownF(const Names& names, const QString& word, Waiter& waiter, Countdown::Hooks hooks,
+                QWidget* parent);
 
     Countdown& countdown() { return *countdown_; }
 
@@ -71,14 +72,14 @@ class TCountdownF : public TWordWindow {
 class TShutDownF : public TCountdownF {
     Q_OBJECT
   public:
-    explicit TShutDownF(Waiter& waiter, QWidget* parent = nullptr);
+    explicit TShutDownF(Waiter& waiter, Countdown::Hooks hooks = {}, QWidget* parent = nullptr);
 };
 
 // Labels: LabelReboot, LabelRebootCount (the word), LabelRebootLNG (sizing).
 class TRebootF : public TCountdownF {
     Q_OBJECT
   public:
-    explicit TRebootF(Waiter& waiter, QWidget* parent = nullptr);
+    explicit TRebootF(Waiter& waiter, Countdown::Hooks hooks = {}, QWidget* parent = nullptr);
 };
 
 // The timer window with its close delay (Timer2, 5000 ms) and minute tick (Timer1,

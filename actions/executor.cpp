@@ -8,14 +8,6 @@
 
 namespace {
 
-const QString kOpen = QStringLiteral("Open");
-const QString kClose = QStringLiteral("Close");
-const QString kMinimize = QStringLiteral("Minimize");
-const QString kMaximize = QStringLiteral("Maximize");
-const QString kActive = QStringLiteral("Active");
-const QString kTimer = QStringLiteral("Timer");
-const QString kShutdown = QStringLiteral("Shutdown");
-const QString kReboot = QStringLiteral("Reboot");
 const QString kCommandFileMark = QStringLiteral(".pci");
 
 }  // namespace
@@ -42,7 +34,7 @@ Executor::Outcome Executor::execute() {
     const Command command = state_.table.slot(slot);
     const QString& type = command.typeAction;
     const QString& action = command.runAction;
-    const bool inTray = state_.inTray == QLatin1String("yes");
+    const bool inTray = state_.livesInTray();
     const bool run = type == Vocabulary::kRunCommand;
     const QString file = host_.shownFile();
 
@@ -54,11 +46,12 @@ Executor::Outcome Executor::execute() {
     // A command file is never started as a program: on the desktop it would open in
     // an editor at every switch, where the program's start of it always came to nothing.
     const bool commandFile = file.contains(kCommandFileMark);
-    if (run && action == kOpen && inTray && !commandFile && !platform_.startCommand(file)) {
+    if (run && action == Vocabulary::kOpen && inTray && !commandFile &&
+        !platform_.startCommand(file)) {
         // Reported without ending the pass: the press's other effects still follow.
         errors_.report(UserMessages::cannotStart(state_.messages, file, platform_.startFailure()));
     }
-    if (run && action == kOpen && commandFile) {
+    if (run && action == Vocabulary::kOpen && commandFile) {
         if (switchCommandFile(file) == Outcome::Failed) {
             return Outcome::Failed;
         }
@@ -67,26 +60,27 @@ Executor::Outcome Executor::execute() {
         WindowLookup::apply(
             platform_, memo_, [this] { host_.refillCaptions(); }, command.windowHandle, operation);
     };
-    if (run && action == kClose && inTray) {
+    if (run && action == Vocabulary::kClose && inTray) {
         lookup(WindowLookup::Operation::Close);
     }
-    if (run && action == kMinimize && inTray) {
+    if (run && action == Vocabulary::kMinimize && inTray) {
         lookup(WindowLookup::Operation::Minimize);
     }
-    if (run && action == kMaximize && inTray) {
+    if (run && action == Vocabulary::kMaximize && inTray) {
         lookup(WindowLookup::Operation::Maximize);
     }
-    if (run && action == kActive && inTray) {
+    if (run && action == Vocabulary::kActive && inTray) {
         lookup(WindowLookup::Operation::Activate);
     }
-    if (type == Vocabulary::kPcControl && action == kShutdown && inTray) {
+    if (type == Vocabulary::kPcControl && action == Vocabulary::kShutdown && inTray) {
         actions.computer->run(command);
     }
-    if (type == Vocabulary::kPcControl && action == kReboot && inTray) {
+    if (type == Vocabulary::kPcControl && action == Vocabulary::kReboot && inTray) {
         actions.computer->run(command);
     }
     // While the window shows, a power command may still stop the countdown it started.
-    if (type == Vocabulary::kPcControl && (action == kShutdown || action == kReboot) && !inTray) {
+    if (type == Vocabulary::kPcControl &&
+        (action == Vocabulary::kShutdown || action == Vocabulary::kReboot) && !inTray) {
         actions.computer->cancel(command);
     }
     if (type == Vocabulary::kVolumeControl && Vocabulary::volumeActions().values.contains(action) &&
@@ -99,7 +93,7 @@ Executor::Outcome Executor::execute() {
     if (type == Vocabulary::kKeyControl && inTray) {
         actions.key->run(command);
     }
-    if (run && action == kTimer) {
+    if (run && action == Vocabulary::kTimer) {
         actions.timer->run(command);
     }
     return Outcome::Done;
@@ -138,7 +132,7 @@ Executor::Outcome Executor::switchCommandFile(const QString& path) {
     state_.adoptCommandFile(path, loaded);
     state_.changed = false;
     host_.commandFileLoaded();
-    state_.tableSwitched = QStringLiteral("Y");
+    state_.setTableSwitched(true);
     if (loaded.report.recordsLeftOut > 0) {
         errors_.report(
             CommandFile::leftOutMessage(state_.messages, path, loaded.report.recordsLeftOut));

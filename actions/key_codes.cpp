@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/text_codec.h"
+#include "core/vocabulary.h"
 
 namespace KeyCodes {
 
@@ -54,13 +55,13 @@ const std::pair<const char*, int> kNamedKeys[] = {
 }  // namespace
 
 std::optional<int> modifier(const QString& text) {
-    if (text == QLatin1String("Ctrl+")) {
+    if (text == Vocabulary::kCtrl) {
         return kLeftControl;
     }
-    if (text == QLatin1String("Alt+")) {
+    if (text == Vocabulary::kAlt) {
         return kLeftAlt;
     }
-    if (text == QLatin1String("Shift+")) {
+    if (text == Vocabulary::kShift) {
         return kLeftShift;
     }
     return std::nullopt;
@@ -83,16 +84,16 @@ std::optional<int> key(const QString& name) {
 }
 
 MouseEntry mouseEntry(const QString& name) {
-    if (name == QLatin1String("Left mouse")) {
+    if (name == Vocabulary::kLeftMouse) {
         return MouseEntry::Left;
     }
-    if (name == QLatin1String("Left mouse double click")) {
+    if (name == Vocabulary::kLeftMouseDouble) {
         return MouseEntry::LeftDouble;
     }
-    if (name == QLatin1String("Middle mouse")) {
+    if (name == Vocabulary::kMiddleMouse) {
         return MouseEntry::Middle;
     }
-    if (name == QLatin1String("Right mouse")) {
+    if (name == Vocabulary::kRightMouse) {
         return MouseEntry::Right;
     }
     return MouseEntry::None;

@@ -8,34 +8,23 @@
 
 namespace {
 
-const QString kToggle = QStringLiteral("Move: continuously/on step");
-const QString kLeftClick = QStringLiteral("Left button click");
-const QString kLeftDoubleClick = QStringLiteral("Left button twice click");
-const QString kRightClick = QStringLiteral("Right button click");
-const QString kRightDoubleClick = QStringLiteral("Right button twice click");
 const QString kContinuous = QStringLiteral("1");
 
 using Direction = MouseControl::Direction;
 
 // Where each movement and drag value puts the pointer, in steps.
 const Direction kDirections[] = {
-    {"Up", 0, -1, false},
-    {"Down", 0, 1, false},
-    {"Left", -1, 0, false},
-    {"Right", 1, 0, false},
-    {"Left top", -1, -1, false},
-    {"Left down", -1, 1, false},
-    {"Right top", 1, -1, false},
-    {"Right down", 1, 1, false},
-    {"Left button click & left", -1, 0, true},
-    {"Left button click & right", 1, 0, true},
-    {"Left button click & top", 0, -1, true},
-    {"Left button click & bottom", 0, 1, true},
+    {&Vocabulary::kMouseUp, 0, -1, false},       {&Vocabulary::kMouseDown, 0, 1, false},
+    {&Vocabulary::kMouseLeft, -1, 0, false},     {&Vocabulary::kMouseRight, 1, 0, false},
+    {&Vocabulary::kMouseLeftTop, -1, -1, false}, {&Vocabulary::kMouseLeftDown, -1, 1, false},
+    {&Vocabulary::kMouseRightTop, 1, -1, false}, {&Vocabulary::kMouseRightDown, 1, 1, false},
+    {&Vocabulary::kDragLeft, -1, 0, true},       {&Vocabulary::kDragRight, 1, 0, true},
+    {&Vocabulary::kDragTop, 0, -1, true},        {&Vocabulary::kDragBottom, 0, 1, true},
 };
 
 const Direction* directionOf(const QString& runAction) {
     for (const Direction& d : kDirections) {
-        if (runAction == QLatin1String(d.runAction)) {
+        if (runAction == *d.runAction) {
             return &d;
         }
     }
@@ -63,19 +52,19 @@ MouseControl::~MouseControl() {
 void MouseControl::run(const Command& command) {
     const QString& action = command.runAction;
     const Direction* direction = directionOf(action);
-    if (action == kToggle) {
+    if (action == Vocabulary::kMoveMode) {
         toggleStepMode();
     } else if (direction && !direction->drag) {
         startOrStopMovement(*direction);
     } else if (direction && direction->drag) {
         startOrStopDrag(*direction);
-    } else if (action == kLeftClick) {
+    } else if (action == Vocabulary::kLeftClick) {
         clicks_.leftClick();
-    } else if (action == kLeftDoubleClick) {
+    } else if (action == Vocabulary::kLeftDoubleClick) {
         clicks_.leftDoubleClick();
-    } else if (action == kRightClick) {
+    } else if (action == Vocabulary::kRightClick) {
         clicks_.rightClick();
-    } else if (action == kRightDoubleClick) {
+    } else if (action == Vocabulary::kRightDoubleClick) {
         clicks_.rightDoubleClick();
     } else if (action == Vocabulary::kMouseOnPosition) {
         moveTo(command.mousePosX, command.mousePosY, QPoint());

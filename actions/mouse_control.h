@@ -48,7 +48,7 @@ class MouseControl : public MouseAction {
     bool moving() const { return direction_ != nullptr; }
 
     struct Direction {
-        const char* runAction;
+        const QString* runAction;  // a stored value of the mouse list
         int dx, dy;
         bool drag;  // the left button is pressed before the move
     };

@@ -1,6 +1,7 @@
 #include "actions/timer_control.h"
 
 #include <climits>
+#include <utility>
 
 #include "core/number_text.h"
 
@@ -12,15 +13,20 @@ constexpr int kMinuteMs = 60000;
 }  // namespace
 
 TimerControl::TimerControl(AppState& state, ErrorReporter& errors, WordDisplay& display,
-                           Timers timers, Waiter& waiter)
-    : state_(state), errors_(errors), display_(display), timers_(timers), waiter_(waiter) {}
+                           Timers timers, Waiter& waiter, std::function<void()> stopCountdowns)
+    : state_(state),
+      errors_(errors),
+      display_(display),
+      timers_(timers),
+      waiter_(waiter),
+      stopCountdowns_(std::move(stopCountdowns)) {}
 
 // Settings that are no whole number end the press where they are needed, reported.
 void TimerControl::run(const Command& command) {
     state_.timerCommandFile = command.file;
     state_.timerCommandName = command.windowHandle;
-    if (stopCountdowns) {
-        stopCountdowns();
+    if (stopCountdowns_) {
+        stopCountdowns_();
     }
     display_.hideWindow();
     waiter_.wait(kShowDelayMs);

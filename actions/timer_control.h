@@ -23,11 +23,9 @@ class TimerControl : public TimerAction {
     };
 
     // The minutes live in state.timerMinutesLeft, which the expiry also resets.
+    // `stopCountdowns` stops the shutdown and reboot countdowns and closes their windows.
     TimerControl(AppState& state, ErrorReporter& errors, WordDisplay& display, Timers timers,
-                 Waiter& waiter);
-
-    // Stops the shutdown and reboot countdowns and closes their windows.
-    std::function<void()> stopCountdowns;
+                 Waiter& waiter, std::function<void()> stopCountdowns);
 
     void run(const Command& command) override;
 
@@ -52,6 +50,7 @@ class TimerControl : public TimerAction {
     WordDisplay& display_;
     Timers timers_;
     Waiter& waiter_;
+    std::function<void()> stopCountdowns_;
     int shown_ = 0;
     int left_ = 0;
     bool setting_ = false;  // a press has shown the window and it has not closed yet

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/vocabulary.h"
+
 namespace VolumeLevels {
 
 std::uint16_t up(std::uint16_t level) {
@@ -61,27 +63,27 @@ void VolumeControl::toggleMute() {
 
 void VolumeControl::run(const Command& command) {
     const QString& action = command.runAction;
-    if (action == QLatin1String("Mute")) {
+    if (action == Vocabulary::kMute) {
         toggleMute();
         return;
     }
-    if (action == QLatin1String("Fixed")) {
+    if (action == Vocabulary::kFixed) {
         hold_.setEnabled(!hold_.enabled());  // nothing is written at once
         return;
     }
-    if (action == QLatin1String("Up")) {
+    if (action == Vocabulary::kVolumeUp) {
         left_ = up(left_);
         right_ = up(right_);
-    } else if (action == QLatin1String("Down")) {
+    } else if (action == Vocabulary::kVolumeDown) {
         left_ = down(left_);
         right_ = down(right_);
-    } else if (action == QLatin1String("Left channel up")) {
+    } else if (action == Vocabulary::kLeftChannelUp) {
         left_ = up(left_);
-    } else if (action == QLatin1String("Right channel up")) {
+    } else if (action == Vocabulary::kRightChannelUp) {
         right_ = up(right_);
-    } else if (action == QLatin1String("Left channel down")) {
+    } else if (action == Vocabulary::kLeftChannelDown) {
         left_ = channelDown(left_);
-    } else if (action == QLatin1String("Right channel down")) {
+    } else if (action == Vocabulary::kRightChannelDown) {
         right_ = channelDown(right_);
     } else {
         return;  // not a volume action: nothing to write

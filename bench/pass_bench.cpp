@@ -84,8 +84,7 @@ int main(int argc, char** argv) {
         TForm1 form(state, platform, errors, prompts);
         TPropertiesF propertiesF(form, state, platform, errors, prompts);
         runEventsFor(500);  // the start into the tray
-        if (state.inTray != QLatin1String("yes") || form.isVisible() ||
-            !QSystemTrayIcon::isSystemTrayAvailable()) {
+        if (!state.livesInTray() || form.isVisible() || !QSystemTrayIcon::isSystemTrayAvailable()) {
             std::fprintf(stderr,
                          "the program did not go to the tray (inTray %s, %s, tray %s)\n%s\n",
                          qPrintable(state.inTray), form.isVisible() ? "shown" : "hidden",

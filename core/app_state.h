@@ -6,6 +6,7 @@
 #include "core/command_table.h"
 #include "core/messages.h"
 #include "core/settings_record.h"
+#include "core/vocabulary.h"
 
 // The state the windows share: created once by main and handed on by reference.
 struct AppState {
@@ -21,10 +22,14 @@ struct AppState {
     TextCodec::Encoding settingsEncoding = TextCodec::Encoding::Windows1251;
     Messages messages;  // the program's own messages in the interface language
 
-    QString inTray;  // "yes" while only the tray icon shows, "no" while the window shows
+    // The flags as texts: inTray "yes" while only the tray icon shows, "no" while the
+    // window shows; learningMode "y" while learning runs, empty otherwise;
+    // tableSwitched "Y" once a command-file switch replaced the table during a pass,
+    // else "N". Read and set them through the typed accessors below.
+    QString inTray;
     QString learningMode;
     QString learnedCode;
-    QString tableSwitched = QStringLiteral("N");
+    QString tableSwitched = Vocabulary::kNotSwitched;
     QString timerCommandFile;
     QString timerCommandName;
     int timerMinutesLeft = 0;
@@ -32,6 +37,15 @@ struct AppState {
     // True after an edit, rename, new command or learned code that no load or save
     // has settled yet: closing then asks whether to save.
     bool changed = false;
+
+    bool livesInTray() const { return inTray == Vocabulary::kYes; }
+    void setLivesInTray(bool tray) { inTray = tray ? Vocabulary::kYes : Vocabulary::kNo; }
+    bool learning() const { return learningMode == Vocabulary::kLearning; }
+    void setLearning(bool on) { learningMode = on ? Vocabulary::kLearning : QString(); }
+    bool tableWasSwitched() const { return tableSwitched == Vocabulary::kSwitched; }
+    void setTableSwitched(bool switched) {
+        tableSwitched = switched ? Vocabulary::kSwitched : Vocabulary::kNotSwitched;
+    }
 
     QString settingsPath() const;
     // A command file was loaded into the table: it becomes the current one.

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "core/vocabulary.h"
+
 namespace {
 
 struct NamedColor {
@@ -36,15 +38,15 @@ constexpr std::array<NamedColor, 16> kColors = {{
 
 SettingsRecord SettingsRecord::defaults(const QString& language) {
     SettingsRecord s;
-    s.launchWithWindows = QStringLiteral("no");
-    s.loadMinimized = QStringLiteral("no");
+    s.launchWithWindows = Vocabulary::kNo;
+    s.loadMinimized = Vocabulary::kNo;
     s.language = language;
     s.comNumber = QStringLiteral("COM 1");
     s.comBaud = QStringLiteral("9600");
     s.comDataBits = QStringLiteral("8");
     s.comStopBits = QStringLiteral("1");
-    s.playSounds = QStringLiteral("no");
-    s.showCommand = QStringLiteral("yes");
+    s.playSounds = Vocabulary::kNo;
+    s.showCommand = Vocabulary::kYes;
     s.fontName = QStringLiteral("MS Sans Serif");
     s.fontSize = QStringLiteral("18");
     s.fontColor = QStringLiteral("clRed");

@@ -16,16 +16,16 @@ QStringList padded(const QStringList& captions, int length) {
 namespace Vocabulary {
 
 const List& actionTypes() {
-    static const List list{{"Run command", "Combination command", "Key control", "Mouse control",
-                            "Volume control", "PC control"},
-                           {"Выполнение команды", "Комбинация команд", "Управление клавишами",
-                            "Управление мышью", "Управление громкостью", "Управление компьютером"}};
+    static const List list{
+        {kRunCommand, kCombinationCommand, kKeyControl, kMouseControl, kVolumeControl, kPcControl},
+        {"Выполнение команды", "Комбинация команд", "Управление клавишами", "Управление мышью",
+         "Управление громкостью", "Управление компьютером"}};
     return list;
 }
 
 const List& runActions() {
     static const List list{
-        {"Open", "Close", "Minimize", "Maximize", "Active", "Timer", "Pause:"},
+        {kOpen, kClose, kMinimize, kMaximize, kActive, kTimer, kPauseAction},
         padded({"Открыть", "Закрыть", "Свернуть", "Развернуть", "Активировать", "Таймер", "Пауза:"},
                13)};
     return list;
@@ -33,8 +33,8 @@ const List& runActions() {
 
 const List& volumeActions() {
     static const List list{
-        {"Up", "Down", "Mute", "Fixed", "Left channel up", "Right channel up", "Left channel down",
-         "Right channel down"},
+        {kVolumeUp, kVolumeDown, kMute, kFixed, kLeftChannelUp, kRightChannelUp, kLeftChannelDown,
+         kRightChannelDown},
         padded({"Увеличить", "Уменьшить", "Приглушить", "Зафиксировать", "Увеличить левый канал",
                 "Увеличить правый канал", "Уменьшить левый канал", "Уменьшить правый канал"},
                22)};
@@ -42,18 +42,17 @@ const List& volumeActions() {
 }
 
 const List& computerActions() {
-    static const List list{{"Shutdown", "Reboot"}, padded({"Выключить", "Перезагрузить"}, 13)};
+    static const List list{{kShutdown, kReboot}, padded({"Выключить", "Перезагрузить"}, 13)};
     return list;
 }
 
 const List& mouseActions() {
     static const List list = [] {
         List l{
-            {"Up", "Down", "Left", "Left top", "Left down", "Right", "Right top", "Right down",
-             "Mouse on position:", "Mouse on position for windows:", "Left button click",
-             "Left button twice click", "Right button click", "Right button twice click",
-             "Move: continuously/on step", "Left button click & left", "Left button click & right",
-             "Left button click & top", "Left button click & bottom"},
+            {kMouseUp, kMouseDown, kMouseLeft, kMouseLeftTop, kMouseLeftDown, kMouseRight,
+             kMouseRightTop, kMouseRightDown, kMouseOnPosition, kMouseOnWindowPosition, kLeftClick,
+             kLeftDoubleClick, kRightClick, kRightDoubleClick, kMoveMode, kDragLeft, kDragRight,
+             kDragTop, kDragBottom},
             padded({"Вверх", "Вниз", "Влево", "Влево вверх", "Влево вниз", "Вправо", "Вправо вверх",
                     "Вправо вниз", "Мышь на позицию:", "Мышь на позицию относительно окна:",
                     "Нажать левую кнопку", "Нажать левую кнопку дважды", "Нажать правую кнопку",
@@ -68,7 +67,7 @@ const List& mouseActions() {
 }
 
 const QStringList& modifiers() {
-    static const QStringList list{"Shift+", "Ctrl+", "Alt+"};
+    static const QStringList list{kShift, kCtrl, kAlt};
     return list;
 }
 
@@ -108,11 +107,11 @@ const QStringList& keyNames() {
                                   "K",
                                   "L",
                                   "Left",
-                                  "Left mouse",
-                                  "Left mouse double click",
+                                  kLeftMouse,
+                                  kLeftMouseDouble,
                                   "Left Windows",
                                   "M",
-                                  "Middle mouse",
+                                  kMiddleMouse,
                                   "N",
                                   "Num Lock",
                                   "O",
@@ -122,7 +121,7 @@ const QStringList& keyNames() {
                                   "Q",
                                   "R",
                                   "Right",
-                                  "Right mouse",
+                                  kRightMouse,
                                   "Right Windows",
                                   "S",
                                   "Space",

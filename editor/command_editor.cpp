@@ -7,10 +7,10 @@
 #include "editor/command_delete.h"
 #include "editor/command_files.h"
 #include "editor/command_tree.h"
+#include "editor/dialog_placement_widget.h"
 #include "editor/editing_rules.h"
 #include "editor/name_dialogs.h"
 #include "editor/property_panel.h"
-#include "forms/dialog_placement.h"
 
 using List = TPropertyPanel::ActionList;
 
@@ -328,7 +328,7 @@ void TCommandEditor::ComboBox5DropDown() {
     Q_EMIT windowCaptionsRefilled(captions);
 
     const Command* command = selectedCommand();
-    if (command && (command->runAction == QLatin1String("Timer") ||
+    if (command && (command->runAction == Vocabulary::kTimer ||
                     command->typeAction == Vocabulary::kCombinationCommand)) {
         QStringList names;
         for (int node = 1; node < parts_.tree.nodeCount(); ++node) {

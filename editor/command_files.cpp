@@ -169,7 +169,7 @@ bool CommandFiles::mayReplaceTable() {
     if (!state_.changed) {
         return true;
     }
-    if (state_.inTray == QLatin1String("yes") || askingAboutChanges_) {
+    if (state_.livesInTray() || askingAboutChanges_) {
         return false;
     }
     return settleUnsavedChanges();

@@ -15,8 +15,8 @@
 #include "editor/command_tree.h"
 #include "editor/main_window.h"
 #include "editor/property_panel.h"
+#include "reception/test_window.h"
 #include "reception/tutoring_dialog.h"
-#include "settings/test_window.h"
 
 TCommandRunner::TCommandRunner(TForm1& form, const Parts& parts, AppState& state,
                                Platform& platform, ErrorReporter& errors)
@@ -25,8 +25,12 @@ TCommandRunner::TCommandRunner(TForm1& form, const Parts& parts, AppState& state
     // on-screen hint, as the program has always made them.
     tutoringF_ = std::make_unique<TtutoringF>(state, &form);
     testF_ = std::make_unique<TTestF>(&form);
-    rebootF_ = std::make_unique<TRebootF>(waiter_);
-    shutDownF_ = std::make_unique<TShutDownF>(waiter_);
+    // The countdowns end in the power action; their cancel word is the Cancel
+    // button's caption of the new header dialog.
+    rebootF_ = std::make_unique<TRebootF>(
+        waiter_, Countdown::Hooks{[this] { computer_->rebootAtZero(); }, parts.cancelWord});
+    shutDownF_ = std::make_unique<TShutDownF>(
+        waiter_, Countdown::Hooks{[this] { computer_->shutdownAtZero(); }, parts.cancelWord});
     timerF_ = std::make_unique<TTimerF>();
     hintF_ = std::make_unique<THintF>();
     if (const std::optional<OverlayFont> font = OverlayFont::fromSettings(state.settings)) {
@@ -37,7 +41,13 @@ TCommandRunner::TCommandRunner(TForm1& form, const Parts& parts, AppState& state
     }
     flash_ =
         std::make_unique<IconFlash>(parts.iconFlash, iconSetterFor(&form, parts.trayIcon), this);
-    feedback_ = std::make_unique<CommandFeedback>(state, platform, *flash_, *hintF_, waiter_);
+    // A hint closes the windows; the countdowns go on and show again at their next tick.
+    feedback_ =
+        std::make_unique<CommandFeedback>(state, platform, *flash_, *hintF_, waiter_, [this] {
+            shutDownF_->countdown().close();
+            rebootF_->countdown().close();
+            timer_->close();
+        });
     executor_ =
         std::make_unique<Executor>(state, platform, errors, form.Memo2, *feedback_, waiter_, *this);
     buildActions(platform, errors);
@@ -53,32 +63,22 @@ TCommandRunner::~TCommandRunner() = default;
 void TCommandRunner::buildActions(Platform& platform, ErrorReporter& errors) {
     Countdown& shutdown = shutDownF_->countdown();
     Countdown& reboot = rebootF_->countdown();
-    // The cancel word is the Cancel button's caption of the new header dialog.
-    shutdown.cancelWord = parts_.cancelWord;
-    reboot.cancelWord = parts_.cancelWord;
 
     auto volume = std::make_unique<VolumeControl>(platform, parts_.volumeHold);
-    auto computer = std::make_unique<ComputerControl>(state_, platform, errors, shutdown, reboot);
+    auto computer =
+        std::make_unique<ComputerControl>(state_, platform, errors, shutdown, reboot, [this] {
+            timer_->close();
+            hintF_->hideHint();
+        });
     auto timer = std::make_unique<TimerControl>(
         state_, errors, *timerF_,
-        TimerControl::Timers{*timerF_->Timer2, *timerF_->Timer1, parts_.expiry}, waiter_);
+        TimerControl::Timers{*timerF_->Timer2, *timerF_->Timer1, parts_.expiry}, waiter_,
+        [&shutdown, &reboot] {
+            shutdown.stop();
+            reboot.stop();
+        });
     connect(timerF_->Timer2, &IntervalTimer::timeout, this, [this] { timer_->Timer2Timer(); });
     connect(timerF_->Timer1, &IntervalTimer::timeout, this, [this] { timer_->Timer1Timer(); });
-
-    computer->closeTimerAndHint = [this] {
-        timer_->close();
-        hintF_->hideHint();
-    };
-    timer->stopCountdowns = [&shutdown, &reboot] {
-        shutdown.stop();
-        reboot.stop();
-    };
-    // A hint closes the windows; the countdowns go on and show again at their next tick.
-    feedback_->closeCountdowns = [this, &shutdown, &reboot] {
-        shutdown.close();
-        reboot.close();
-        timer_->close();
-    };
     volume_ = volume.get();
     timer_ = timer.get();
     computer_ = computer.get();
@@ -93,7 +93,7 @@ void TCommandRunner::installInputActions(Platform& platform, ErrorReporter& erro
     executor_->actions.key = std::make_unique<KeyControl>(platform, *clicks_);
     auto mouse = std::make_unique<MouseControl>(
         MouseControl::Wiring{platform, state_.settings, parts_.mouseMove, *clicks_, errors,
-                             [this] { return state_.inTray == QLatin1String("yes"); }});
+                             [this] { return state_.livesInTray(); }});
     // The step the settings were loaded with, until the settings dialog owns it.
     mouse->configuredStep = [step = state_.settings.stepMouse] { return step; };
     mouse_ = mouse.get();

@@ -23,8 +23,8 @@
 #include "editor/main_menus.h"
 #include "editor/property_panel.h"
 #include "editor/tray_icon.h"
+#include "reception/test_window.h"
 #include "reception/tutoring_dialog.h"
-#include "settings/test_window.h"
 
 namespace {
 
@@ -271,17 +271,17 @@ void TForm1::applyMenuEnabling() {
 
 void TForm1::Timer2Timer() {
     mouseStart_ = platform_.cursorPos();
-    if (state_.settings.loadMinimized == QLatin1String("yes")) {
+    if (state_.settings.loadMinimized == Vocabulary::kYes) {
         hide();
         RxTrayIcon1->showOrMinimise();
-        state_.inTray = QStringLiteral("yes");
+        state_.setLivesInTray(true);
         // Started straight into the tray, with the session for instance: the volume
         // steps start from the output's volume, not from silence.
         runner_->volume().takeReference();
     } else {
         show();
         RxTrayIcon1->hide();
-        state_.inTray = QStringLiteral("no");
+        state_.setLivesInTray(false);
     }
     Timer2->setEnabled(false);
     Q_EMIT startupStepDone();
@@ -302,12 +302,12 @@ void TForm1::NRunClick() {
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
         hide();
     }
-    state_.inTray = QStringLiteral("yes");
+    state_.setLivesInTray(true);
     runner_->volume().takeReference();
 }
 
 void TForm1::RxTrayIcon1DblClick() {
-    state_.inTray = QStringLiteral("no");
+    state_.setLivesInTray(false);
     runner_->leftTray();
     showNormal();
     activateWindow();

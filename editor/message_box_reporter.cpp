@@ -12,7 +12,7 @@ void MessageBoxReporter::useTray(const AppState& state, QSystemTrayIcon* tray) {
 
 void MessageBoxReporter::report(const QString& message) {
     std::fprintf(stderr, "quenda: %s\n", qPrintable(message));
-    if (state_ && state_->inTray == QLatin1String("yes")) {
+    if (state_ && state_->livesInTray()) {
         showWithoutWaiting(message);
         return;
     }

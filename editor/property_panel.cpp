@@ -539,8 +539,7 @@ std::optional<QString> TPropertyPanel::showSummary(const Command* command) {
         showListPositions(lists);
         summary.text = built.lines.join(QLatin1Char('\n'));
         error = built.error;
-        summary.caretToStart =
-            !error && command->typeAction == QLatin1String("Combination command");
+        summary.caretToStart = !error && command->typeAction == Vocabulary::kCombinationCommand;
     }
     if (isVisible()) {
         summaryWaiting_.reset();

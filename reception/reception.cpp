@@ -64,7 +64,7 @@ void Reception::Timer1Timer() {
     passRunning_ = true;
     Edit1.setText(RecognitionText::cutCode(Edit1.text(), state_.settings.recognizeStartSymbol));
     host_.logCode(Edit1.text());
-    if (state_.learningMode == QLatin1String("y")) {
+    if (state_.learning()) {
         host_.learningStep(Edit1.text());
     } else {
         matchCode();
@@ -85,7 +85,7 @@ bool Reception::matchCode() {
         }
         // The executor loaded another command file: this table is no longer the one
         // being scanned.
-        if (state_.tableSwitched == QLatin1String("Y")) {
+        if (state_.tableWasSwitched()) {
             return true;
         }
         const Command* selected = selectedCommand();
@@ -122,7 +122,7 @@ bool Reception::runCombination() {
 }
 
 void Reception::endPass() {
-    state_.tableSwitched = QStringLiteral("N");
+    state_.setTableSwitched(false);
     // Emptying the buffer is a change that enables the timer, so it is stopped after.
     Edit1.setText(QString());
     timer1_.setEnabled(false);

@@ -6,7 +6,7 @@
 #include <QPalette>
 #include <QPushButton>
 
-#include "forms/dialog_placement.h"
+#include "editor/dialog_placement_widget.h"
 
 namespace {
 
@@ -82,7 +82,7 @@ void TtutoringF::tableReplaced() {
 void TtutoringF::Button1Click() {
     Button3->setEnabled(true);
     Learning::reset(state_, *this);
-    state_.learningMode = QStringLiteral("y");
+    state_.setLearning(true);
 }
 
 void TtutoringF::Button2Click() {
@@ -104,7 +104,7 @@ void TtutoringF::Button3Click() {
 void TtutoringF::FormClose() {
     Button3->setEnabled(false);
     Learning::reset(state_, *this);
-    state_.learningMode.clear();
+    state_.setLearning(false);
 }
 
 void TtutoringF::done(int result) {

@@ -19,10 +19,11 @@
 #include "core/startup.h"
 #include "core/text_file.h"
 #include "core/user_messages.h"
+#include "core/vocabulary.h"
 #include "editor/command_runner.h"
+#include "editor/dialog_placement_widget.h"
 #include "editor/editing_rules.h"
 #include "editor/main_window.h"
-#include "forms/dialog_placement.h"
 #include "settings/dialog_values.h"
 #include "settings/font_dialog.h"
 #include "settings/language_applier.h"
@@ -90,7 +91,7 @@ QGroupBox* group(QWidget* page, const char* name, const QString& title) {
 }
 
 QString yesNo(bool on) {
-    return on ? QStringLiteral("yes") : QStringLiteral("no");
+    return on ? Vocabulary::kYes : Vocabulary::kNo;
 }
 
 void setListText(QComboBox* box, const QString& text) {
@@ -295,8 +296,7 @@ void TPropertiesF::connectFields() {
     for (const auto& [box, field] : boxes) {
         connect(box, &QCheckBox::toggled, this, [field = field](bool on) { *field = yesNo(on); });
     }
-    connect(CheckBox1, &QCheckBox::toggled, this,
-            [this] { launchChanged = QStringLiteral("yes"); });
+    connect(CheckBox1, &QCheckBox::toggled, this, [this] { launchChanged = Vocabulary::kYes; });
     // The language follows the typing, but a file is applied only for a complete
     // name: an item picked, Enter, or leaving the list.
     connect(ComboBox1->lineEdit(), &QLineEdit::textEdited, this,
@@ -316,7 +316,7 @@ void TPropertiesF::loadControls() {
                                                            {CheckBox3, &s.playSounds},
                                                            {CheckBox4, &s.showCommand}};
     for (const auto& [box, field] : boxes) {
-        if (*field == QLatin1String("yes")) {
+        if (*field == Vocabulary::kYes) {
             box->setChecked(true);
         }
     }
@@ -411,7 +411,7 @@ QString TPropertiesF::pickerFolder() const {
 
 void TPropertiesF::NParamClick() {
     buildControls();
-    launchChanged = QStringLiteral("no");
+    launchChanged = Vocabulary::kNo;
     {
         // The devices present now; the field keeps whatever it names.
         const QSignalBlocker block(ComboBoxDevice);
@@ -482,7 +482,7 @@ void TPropertiesF::Button1Click() {
 
 // Only a click on the box since the dialog opened touches the entry.
 bool TPropertiesF::takeAutostart() {
-    if (launchChanged != QLatin1String("yes")) {
+    if (launchChanged != Vocabulary::kYes) {
         return true;
     }
     const QString program = QCoreApplication::applicationFilePath();

@@ -60,7 +60,7 @@ class TPropertiesF : public QDialog {
     std::function<void(QFont&, QColor&)> runFontDialog;
     std::function<void(int ms)> waitMs;
 
-    QString launchChanged = QStringLiteral("no");
+    QString launchChanged = Vocabulary::kNo;
 
     // The font dialog's font and colour: the design font at first, then whatever it
     // was last given.

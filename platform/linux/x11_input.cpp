@@ -1,6 +1,8 @@
 #include "platform/linux/x11_input.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "platform/linux/x11_keysyms.h"
 
@@ -192,8 +194,14 @@ void X11Input::releaseAll() {
     for (auto key = held_.rbegin(); key != held_.rend(); ++key) {
         XTestFakeKeyEvent(display_, key->second, False, CurrentTime);
     }
+    const bool spareReleased = !held_.empty() && !spares_.empty();
     held_.clear();
     XSync(display_, False);
+    // A client reads a key's name through the keyboard map when it handles the
+    // release: give it a moment to do so before the spare keycode loses its keysym.
+    if (spareReleased) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(kExitUnbindDelayMs));
+    }
     unbindTimer_.stop();
     unbindReleasedSpares();
     XSync(display_, False);

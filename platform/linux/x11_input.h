@@ -37,6 +37,8 @@ class X11Input {
 
     // How long a spare keycode stays bound after its key went up.
     static constexpr int kUnbindDelayMs = 1000;
+    // At the end of the program the wait is shorter, but a wait all the same.
+    static constexpr int kExitUnbindDelayMs = 250;
 
   private:
     // The keycode of a keysym, binding a spare one if allowed and needed; 0 for none.

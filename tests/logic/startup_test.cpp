@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
 
+#include "core/app_state.h"
 #include "core/command_file.h"
 #include "core/first_start.h"
 #include "core/settings_file.h"
@@ -229,4 +231,37 @@ TEST(FirstStart, ShippedSettingsFileHoldsExactlyTheDefaults) {
         TestFiles::readBytes(QStringLiteral(QUENDA_SOURCE_DIR "/resources/QUENDA.ini"));
     EXPECT_EQ(TestFiles::readBytes(kBuiltInSettings), source);
     EXPECT_EQ(TextCodec::encodeLines(SettingsFile::write(defaults, g)), source);
+}
+
+// The flags keep the texts that the rest of the program, its tests and its benches
+// read: each setter writes exactly that text, and each reader takes only that text.
+TEST(AppStateFlags, SettersWriteTheStoredTextsAndReadersTakeOnlyThem) {
+    struct Case {
+        const char* flag;
+        std::function<void(AppState&, bool)> set;
+        std::function<bool(const AppState&)> read;
+        QString AppState::*text;
+        QString on, off, close;  // close: a text that must not read as on
+    };
+    const Case cases[] = {
+        {"inTray", &AppState::setLivesInTray, &AppState::livesInTray, &AppState::inTray, "yes",
+         "no", "Yes"},
+        {"learningMode", &AppState::setLearning, &AppState::learning, &AppState::learningMode, "y",
+         "", "Y"},
+        {"tableSwitched", &AppState::setTableSwitched, &AppState::tableWasSwitched,
+         &AppState::tableSwitched, "Y", "N", "y"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flag);
+        AppState state;
+        EXPECT_FALSE(c.read(state)) << "off at start";
+        c.set(state, true);
+        EXPECT_EQ(state.*c.text, c.on);
+        EXPECT_TRUE(c.read(state));
+        c.set(state, false);
+        EXPECT_EQ(state.*c.text, c.off);
+        EXPECT_FALSE(c.read(state));
+        state.*c.text = c.close;
+        EXPECT_FALSE(c.read(state));
+    }
 }

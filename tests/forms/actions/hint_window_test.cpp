@@ -25,7 +25,7 @@ struct HintRig {
     IconFlash flash{timerIcon, [](const QString&) {}};
     SleepingWaiter waiter;
     THintF hint;
-    CommandFeedback feedback{state, platform, flash, hint, waiter};
+    CommandFeedback feedback{state, platform, flash, hint, waiter, {}};
 
     explicit HintRig(const char* seconds) {
         state.settings.showCommand = "yes";

@@ -6,8 +6,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include "forms/dialog_placement.h"
-#include "settings/test_window.h"
+#include "editor/dialog_placement_widget.h"
+#include "reception/test_window.h"
 #include "support/find_widget.h"
 
 namespace {

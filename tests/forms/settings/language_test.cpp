@@ -12,8 +12,8 @@
 #include "editor/command_tree.h"
 #include "editor/name_dialogs.h"
 #include "editor/property_panel.h"
+#include "reception/test_window.h"
 #include "reception/tutoring_dialog.h"
-#include "settings/test_window.h"
 #include "settings_fixture.h"
 
 namespace {

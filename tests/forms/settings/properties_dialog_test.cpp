@@ -13,8 +13,8 @@
 #include "actions/mouse_control.h"
 #include "core/interval_timer.h"
 #include "editor/command_runner.h"
+#include "reception/test_window.h"
 #include "settings/overlay_windows.h"
-#include "settings/test_window.h"
 #include "settings_fixture.h"
 
 namespace {

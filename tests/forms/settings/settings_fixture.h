@@ -6,7 +6,7 @@
 #include <QTest>
 #include <memory>
 
-#include "settings/about_box.h"
+#include "editor/about_box.h"
 #include "settings/properties_dialog.h"
 #include "tests/forms/form_fixture.h"
 

@@ -49,7 +49,8 @@ struct ActionRig : ExecutorHost, Waiter, HintDisplay {
     IconFlash flash{timerIcon, [this](const QString& path) {
                         calls << (path == IconFlash::kActiveIcon ? "icon active" : "icon normal");
                     }};
-    CommandFeedback feedback{state, platform, flash, *this, *this};
+    CommandFeedback feedback{state, platform, flash,
+                             *this, *this,    [this] { calls << "closeCountdowns"; }};
     Executor executor{state, platform, errors, memo, feedback, *this, *this};
 
     int selectedSlot() const override { return slot; }
@@ -81,7 +82,6 @@ struct ActionRig : ExecutorHost, Waiter, HintDisplay {
         state.table.addCommand("Play");
         state.table.slot(1).typeAction = typeAction;
         state.table.slot(1).runAction = runAction;
-        feedback.closeCountdowns = [this] { calls << "closeCountdowns"; };
         executor.actions.computer = std::make_unique<RecordedComputer>(calls, "computer");
         executor.actions.volume = std::make_unique<Recorded<VolumeAction>>(calls, "volume");
         executor.actions.mouse = std::make_unique<Recorded<MouseAction>>(calls, "mouse");

@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <functional>
+#include <utility>
 
 #include "action_rig.h"
 #include "actions/computer_control.h"
@@ -31,10 +32,11 @@ struct CountdownWindow {
     IntervalTimer notice{3000};
     RecordedWindow window;
     Countdown countdown;
-    CountdownWindow(QStringList& calls, RecordingWaiter& waiter, const char* name, const char* word)
-        : window(calls, name, word), countdown(window, tick, notice, waiter) {
-        countdown.cancelWord = [] { return QStringLiteral("Отмена"); };
-    }
+    CountdownWindow(QStringList& calls, RecordingWaiter& waiter, const char* name, const char* word,
+                    std::function<void()> atZero)
+        : window(calls, name, word),
+          countdown(window, tick, notice, waiter,
+                    {std::move(atZero), [] { return QStringLiteral("Отмена"); }}) {}
 };
 
 // Both power countdowns with the platform fake; the timer window's closing and
@@ -45,14 +47,13 @@ struct PowerRig {
     CollectingReporter errors;
     AppState state;
     RecordingWaiter waiter;
-    CountdownWindow shutdown{calls, waiter, "S", "Выключить"};
-    CountdownWindow reboot{calls, waiter, "R", "Перезагрузить"};
-    ComputerControl control{state, platform, errors, shutdown.countdown, reboot.countdown};
+    CountdownWindow shutdown{calls, waiter, "S", "Выключить", [this] { control.shutdownAtZero(); }};
+    CountdownWindow reboot{calls, waiter, "R", "Перезагрузить", [this] { control.rebootAtZero(); }};
+    ComputerControl control{state, platform, errors, shutdown.countdown, reboot.countdown, [this] {
+                                calls << "closeTimerAndHint";
+                            }};
 
-    explicit PowerRig(const char* pauseReboot = "3") {
-        state.settings.pauseReboot = pauseReboot;
-        control.closeTimerAndHint = [this] { calls << "closeTimerAndHint"; };
-    }
+    explicit PowerRig(const char* pauseReboot = "3") { state.settings.pauseReboot = pauseReboot; }
     void press(const char* action) {
         Command command;
         command.typeAction = "PC control";
@@ -215,12 +216,13 @@ struct TimerRig {
     RecordingWaiter waiter;
     RecordedWindow window{calls, "T", "Таймер"};
     IntervalTimer closeDelay{5000}, minuteTick{60000}, expiry{60000};
-    TimerControl timer{state, errors, window, {closeDelay, minuteTick, expiry}, waiter};
+    TimerControl timer{state,  errors,
+                       window, {closeDelay, minuteTick, expiry},
+                       waiter, [this] { calls << "stopCountdowns"; }};
 
     TimerRig(const char* step, const char* ambit) {
         state.settings.timerStep = step;
         state.settings.timerAmbit = ambit;
-        timer.stopCountdowns = [this] { calls << "stopCountdowns"; };
     }
     // Presses and returns the text each press showed.
     QStringList press(int times) {

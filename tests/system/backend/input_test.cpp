@@ -19,6 +19,14 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// The server's keyboard map as a connection of the test's own reads it now.
+std::vector<KeySym> keyboardMap(Display* d, int minCode, int maxCode, int& perCode) {
+    KeySym* syms = XGetKeyboardMapping(d, minCode, maxCode - minCode + 1, &perCode);
+    std::vector<KeySym> map(syms, syms + (maxCode - minCode + 1) * perCode);
+    XFree(syms);
+    return map;
+}
+
 class InputTest : public ::testing::Test {
   protected:
     // The backend inside this process talks to the private server.
@@ -76,12 +84,7 @@ TEST_F(InputTest, EveryKeyOfTheTableArrivesWhateverTheKeyboardMap) {
     ASSERT_NE(d, nullptr);
     int minCode = 0, maxCode = 0, per = 0;
     XDisplayKeycodes(d, &minCode, &maxCode);
-    auto mapNow = [&] {
-        KeySym* syms = XGetKeyboardMapping(d, minCode, maxCode - minCode + 1, &per);
-        std::vector<KeySym> map(syms, syms + (maxCode - minCode + 1) * per);
-        XFree(syms);
-        return map;
-    };
+    auto mapNow = [&] { return keyboardMap(d, minCode, maxCode, per); };
     const std::vector<KeySym> before = mapNow();
     auto mapped = [&](KeySym sym) {
         for (int code = 0; code <= maxCode - minCode; ++code) {
@@ -142,12 +145,7 @@ TEST_F(InputTest, ReleaseAllLetsGoOfEveryKeyAndButtonStillHeld) {
     ASSERT_NE(d, nullptr);
     int minCode = 0, maxCode = 0, per = 0;
     XDisplayKeycodes(d, &minCode, &maxCode);
-    auto mapNow = [&] {
-        KeySym* syms = XGetKeyboardMapping(d, minCode, maxCode - minCode + 1, &per);
-        std::vector<KeySym> map(syms, syms + (maxCode - minCode + 1) * per);
-        XFree(syms);
-        return map;
-    };
+    auto mapNow = [&] { return keyboardMap(d, minCode, maxCode, per); };
     auto anythingHeld = [&] {
         char keys[32] = {};
         XQueryKeymap(d, keys);

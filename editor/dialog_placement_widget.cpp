@@ -1,4 +1,4 @@
-#include "forms/dialog_placement.h"
+#include "editor/dialog_placement_widget.h"
 
 #include <QWidget>
 

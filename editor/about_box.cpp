@@ -1,4 +1,4 @@
-#include "settings/about_box.h"
+#include "editor/about_box.h"
 
 #include <QFrame>
 #include <QGroupBox>
@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 #include "core/program_identity.h"
-#include "forms/dialog_placement.h"
+#include "editor/dialog_placement_widget.h"
 
 namespace {
 

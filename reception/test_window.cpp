@@ -1,4 +1,4 @@
-#include "settings/test_window.h"
+#include "reception/test_window.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -7,7 +7,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include "forms/dialog_placement.h"
+#include "editor/dialog_placement_widget.h"
 
 namespace {
 
