@@ -16,12 +16,16 @@
 #include <cstdlib>
 #include <vector>
 
+#include "actions/countdown_windows.h"
+#include "actions/hint_window.h"
+#include "actions/waiter.h"
 #include "core/app_state.h"
 #include "core/error_reporter.h"
 #include "editor/command_runner.h"
 #include "editor/dialog_prompts.h"
 #include "editor/main_window.h"
 #include "platform/fake/fake_platform.h"
+#include "settings/appearance.h"
 #include "settings/properties_dialog.h"
 #include "support/rig/desktop.h"
 #include "support/rig/files.h"
@@ -82,7 +86,17 @@ int main(int argc, char** argv) {
         state.programFolder = home.programFolder() + QLatin1Char('/');
         DialogPrompts prompts;
         TForm1 form(state, platform, errors, prompts);
-        TPropertiesF propertiesF(form, state, platform, errors, prompts);
+        Appearance appearance(state, errors);
+        appearance.registerWindow(&form);
+        TCommandRunner& runner = *form.runner();
+        for (QWidget* window : std::initializer_list<QWidget*>{runner.HintF(), runner.ShutDownF(),
+                                                               runner.RebootF(), runner.TimerF()}) {
+            appearance.registerWindow(window);
+        }
+        SleepingWaiter portPause;
+        TPropertiesF propertiesF(form, state, platform, errors, prompts, appearance, portPause);
+        appearance.applyLanguage();
+        appearance.applyOverlayFont();
         runEventsFor(500);  // the start into the tray
         if (state.inTray != QLatin1String("yes") || form.isVisible() ||
             !QSystemTrayIcon::isSystemTrayAvailable()) {

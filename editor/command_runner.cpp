@@ -91,8 +91,7 @@ void TCommandRunner::installInputActions(Platform& platform, ErrorReporter& erro
     auto mouse = std::make_unique<MouseControl>(
         MouseControl::Wiring{platform, state_.settings, parts_.mouseMove, *clicks_, errors,
                              [this] { return state_.inTray == QLatin1String("yes"); }});
-    // The step the settings were loaded with, until the settings dialog owns it.
-    mouse->configuredStep = [step = state_.settings.stepMouse] { return step; };
+    mouse->configuredStep = [this] { return state_.configuredMouseStep; };
     mouse_ = mouse.get();
     executor_->actions.mouse = std::move(mouse);
 }
