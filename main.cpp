@@ -127,7 +127,8 @@ int main(int argc, char** argv) {
         Qt::QueuedConnection);
     errors.useTray(state, form1.trayIcon());
     TAboutF aboutF(state, &form1);
-    // The main window brings its dialogs; the on-screen windows have no parent.
+    // Every window registers with the appearance: the main window brings its dialogs,
+    // the on-screen windows have no parent, the settings dialog registers itself.
     Appearance appearance(state, errors);
     appearance.registerWindow(&form1);
     TCommandRunner& runner = *form1.runner();
@@ -137,7 +138,8 @@ int main(int argc, char** argv) {
     }
     SleepingWaiter portPause;
     TPropertiesF propertiesF(form1, state, *platform, errors, prompts, appearance, portPause);
-    // Once every window exists: the language, then the overlay font.
+    // Once every window exists: the language (the windows' texts and the messages),
+    // then the overlay font.
     appearance.applyLanguage();
     appearance.applyOverlayFont();
     if (ending) {

@@ -19,6 +19,7 @@ class Appearance : public QObject {
   public:
     Appearance(AppState& state, ErrorReporter& errors);
 
+    // A window registered after a language was applied takes its texts from texts().
     void registerWindow(QWidget* window);
 
     // Reads the language file of the settings' language and puts it into the

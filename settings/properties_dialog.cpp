@@ -120,9 +120,11 @@ TPropertiesF::TPropertiesF(TForm1& form, AppState& state, Platform& platform, Er
 
     // The dialog's own controls are built when it first opens: nothing on its pages
     // is needed before, and the main window shows sooner without them. Its caption
-    // follows the language from now on, and already speaks one applied before.
+    // and the main window's texts follow the language from now on, and already
+    // speak one applied before.
     appearance_.registerWindow(this);
     LanguageApplier::apply(appearance_.texts(), {this});
+    takeFormTexts(appearance_.texts());
     connect(&appearance_, &Appearance::languageApplied, this, &TPropertiesF::takeFormTexts);
     if (QAction* open = form.findChild<QAction*>(QStringLiteral("NParam"))) {
         connect(open, &QAction::triggered, this, &TPropertiesF::NParamClick);
