@@ -6,8 +6,6 @@
 #include <cstring>
 #include <utility>
 
-#include "actions/countdown_windows.h"
-#include "actions/hint_window.h"
 #include "actions/waiter.h"
 #include "core/app_state.h"
 #include "core/first_start.h"
@@ -131,9 +129,7 @@ int main(int argc, char** argv) {
     // the on-screen windows have no parent, the settings dialog registers itself.
     Appearance appearance(state, errors);
     appearance.registerWindow(&form1);
-    TCommandRunner& runner = *form1.runner();
-    for (QWidget* window : std::initializer_list<QWidget*>{runner.HintF(), runner.ShutDownF(),
-                                                           runner.RebootF(), runner.TimerF()}) {
+    for (QWidget* window : form1.runner()->onScreenWindows()) {
         appearance.registerWindow(window);
     }
     SleepingWaiter portPause;

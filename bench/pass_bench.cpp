@@ -16,9 +16,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "actions/countdown_windows.h"
-#include "actions/hint_window.h"
-#include "actions/waiter.h"
 #include "core/app_state.h"
 #include "core/error_reporter.h"
 #include "editor/command_runner.h"
@@ -26,7 +23,6 @@
 #include "editor/main_window.h"
 #include "platform/fake/fake_platform.h"
 #include "settings/appearance.h"
-#include "settings/properties_dialog.h"
 #include "support/rig/desktop.h"
 #include "support/rig/files.h"
 #include "tray_setup.h"
@@ -86,15 +82,13 @@ int main(int argc, char** argv) {
         state.programFolder = home.programFolder() + QLatin1Char('/');
         DialogPrompts prompts;
         TForm1 form(state, platform, errors, prompts);
+        // The language and the overlay font as the start puts them in; the settings
+        // dialog is never opened here.
         Appearance appearance(state, errors);
         appearance.registerWindow(&form);
-        TCommandRunner& runner = *form.runner();
-        for (QWidget* window : std::initializer_list<QWidget*>{runner.HintF(), runner.ShutDownF(),
-                                                               runner.RebootF(), runner.TimerF()}) {
+        for (QWidget* window : form.runner()->onScreenWindows()) {
             appearance.registerWindow(window);
         }
-        SleepingWaiter portPause;
-        TPropertiesF propertiesF(form, state, platform, errors, prompts, appearance, portPause);
         appearance.applyLanguage();
         appearance.applyOverlayFont();
         runEventsFor(500);  // the start into the tray

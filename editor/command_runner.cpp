@@ -47,6 +47,10 @@ TCommandRunner::TCommandRunner(TForm1& form, const Parts& parts, AppState& state
 
 TCommandRunner::~TCommandRunner() = default;
 
+QList<QWidget*> TCommandRunner::onScreenWindows() const {
+    return {hintF_.get(), shutDownF_.get(), rebootF_.get(), timerF_.get()};
+}
+
 void TCommandRunner::buildActions(Platform& platform, ErrorReporter& errors) {
     Countdown& shutdown = shutDownF_->countdown();
     Countdown& reboot = rebootF_->countdown();

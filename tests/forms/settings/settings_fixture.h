@@ -6,8 +6,6 @@
 #include <QTest>
 #include <memory>
 
-#include "actions/countdown_windows.h"
-#include "actions/hint_window.h"
 #include "actions/waiter.h"
 #include "editor/command_runner.h"
 #include "settings/about_box.h"
@@ -45,9 +43,7 @@ class SettingsTest : public FormTest {
         about = std::make_unique<TAboutF>(state, form.get());
         appearance = std::make_unique<Appearance>(state, errors);
         appearance->registerWindow(form.get());
-        TCommandRunner& runner = *form->runner();
-        for (QWidget* window : std::initializer_list<QWidget*>{runner.HintF(), runner.ShutDownF(),
-                                                               runner.RebootF(), runner.TimerF()}) {
+        for (QWidget* window : form->runner()->onScreenWindows()) {
             appearance->registerWindow(window);
         }
         dialog = std::make_unique<TPropertiesF>(*form, state, platform, errors, prompts,
