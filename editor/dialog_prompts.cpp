@@ -1,8 +1,12 @@
 #include "editor/dialog_prompts.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+
+#include "settings/font_dialog.h"
 
 QString DialogPrompts::openFileName(const QString& folder, const QString& filter) {
     return QFileDialog::getOpenFileName(window_, QString(), folder, filter);
@@ -46,4 +50,13 @@ Prompts::Overflow DialogPrompts::writeOrElsewhere(const QString& title, const QS
         return Overflow::Write;
     }
     return box.clickedButton() == other ? Overflow::WriteElsewhere : Overflow::Cancel;
+}
+
+int DialogPrompts::showModal(QDialog& dialog) {
+    return dialog.exec();
+}
+
+bool DialogPrompts::pickFont(QFont& font, QColor& color) {
+    QWidget* modal = QApplication::activeModalWidget();
+    return FontDialog::run(modal ? modal : window_.data(), font, color);
 }

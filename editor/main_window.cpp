@@ -94,8 +94,8 @@ void TForm1::connectReception() {
     connect(Ntut, &QAction::triggered, this, &TForm1::NtutClick);
     connect(N3, &QAction::triggered, this, &TForm1::NtutClick);
     if (port_ && !runner_->openPort(*port_)) {
-        // Said once the event loop runs: the settings dialog, created after this
-        // window, has then put the language into the menus and the messages.
+        // Said once the event loop runs: the start has then put the language into
+        // the menus and the messages, once every window existed.
         const int retryMs =
             runner_->reception().link().waitingForDevice() ? SerialLink::kRetryMs : 0;
         QTimer::singleShot(

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QColor>
+#include <QDialog>
+#include <QFont>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "core/prompts.h"
 
@@ -26,6 +30,11 @@ class ScriptedPrompts : public Prompts {
     QList<Unsaved> unsavedFirst;  // answered in order before `unsaved`
     Overflow overflow = Overflow::Cancel;
     QList<Question> asked;
+    // What the test does while one of the program's dialogs is shown; unset, the
+    // dialog closes at once with the result it has.
+    std::function<void(QDialog&)> whileShown;
+    // What the font dialog does to the font and colour; unset, it is cancelled.
+    std::function<void(QFont&, QColor&)> editFont;
 
     // How many questions of the kind were asked, and their texts in order.
     int count(Kind kind) const { return texts(kind).size(); }
@@ -60,5 +69,18 @@ class ScriptedPrompts : public Prompts {
         Q_UNUSED(elsewhere);
         asked << Question{Kind::Overflow, title, question, QString()};
         return overflow;
+    }
+    int showModal(QDialog& dialog) override {
+        if (whileShown) {
+            whileShown(dialog);
+        }
+        return dialog.result();
+    }
+    bool pickFont(QFont& font, QColor& color) override {
+        if (!editFont) {
+            return false;
+        }
+        editFont(font, color);
+        return true;
     }
 };
