@@ -6,6 +6,7 @@
 #include <cstring>
 #include <utility>
 
+#include "actions/waiter.h"
 #include "core/app_state.h"
 #include "core/first_start.h"
 #include "core/program_folder.h"
@@ -13,10 +14,12 @@
 #include "core/termination_signals.h"
 #include "core/user_messages.h"
 #include "editor/about_box.h"
+#include "editor/command_runner.h"
 #include "editor/dialog_prompts.h"
 #include "editor/main_window.h"
 #include "editor/message_box_reporter.h"
 #include "platform/platform.h"
+#include "settings/appearance.h"
 #include "settings/properties_dialog.h"
 
 namespace {
@@ -108,7 +111,7 @@ int main(int argc, char** argv) {
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &form1, [&] { form1.leaveDesktop(); });
     // Said once the window is on the screen (asking the desktop, a second X connection
     // and the system bus, does not hold up the start), normally in the language the
-    // settings dialog puts in. Connected at once: an error box while the other windows
+    // start puts in. Connected at once: an error box while the other windows
     // are made runs the start-up step already.
     QObject::connect(
         &form1, &TForm1::startupStepDone, &form1,
@@ -122,8 +125,19 @@ int main(int argc, char** argv) {
         Qt::QueuedConnection);
     errors.useTray(state, form1.trayIcon());
     TAboutF aboutF(state, &form1);
-    // The settings dialog comes last: creating it puts the language into every window.
-    TPropertiesF propertiesF(form1, state, *platform, errors, prompts);
+    // Every window registers with the appearance: the main window brings its dialogs,
+    // the on-screen windows have no parent, the settings dialog registers itself.
+    Appearance appearance(state, errors);
+    appearance.registerWindow(&form1);
+    for (QWidget* window : form1.runner()->onScreenWindows()) {
+        appearance.registerWindow(window);
+    }
+    SleepingWaiter portPause;
+    TPropertiesF propertiesF(form1, state, *platform, errors, prompts, appearance, portPause);
+    // Once every window exists: the language (the windows' texts and the messages),
+    // then the overlay font.
+    appearance.applyLanguage();
+    appearance.applyOverlayFont();
     QObject::connect(&form1, &TForm1::settingsRequested, &propertiesF, &TPropertiesF::NParamClick);
     QObject::connect(&form1, &TForm1::aboutRequested, &aboutF, [&] { aboutF.NaboutClick(form1); });
     if (ending) {

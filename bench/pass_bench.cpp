@@ -22,7 +22,7 @@
 #include "editor/dialog_prompts.h"
 #include "editor/main_window.h"
 #include "platform/fake/fake_platform.h"
-#include "settings/properties_dialog.h"
+#include "settings/appearance.h"
 #include "support/rig/desktop.h"
 #include "support/rig/files.h"
 #include "tray_setup.h"
@@ -82,7 +82,15 @@ int main(int argc, char** argv) {
         state.programFolder = home.programFolder() + QLatin1Char('/');
         DialogPrompts prompts;
         TForm1 form(state, platform, errors, prompts);
-        TPropertiesF propertiesF(form, state, platform, errors, prompts);
+        // The language and the overlay font as the start puts them in; the settings
+        // dialog is never opened here.
+        Appearance appearance(state, errors);
+        appearance.registerWindow(&form);
+        for (QWidget* window : form.runner()->onScreenWindows()) {
+            appearance.registerWindow(window);
+        }
+        appearance.applyLanguage();
+        appearance.applyOverlayFont();
         runEventsFor(500);  // the start into the tray
         if (!state.livesInTray() || form.isVisible() || !QSystemTrayIcon::isSystemTrayAvailable()) {
             std::fprintf(stderr,

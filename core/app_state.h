@@ -13,6 +13,10 @@ struct AppState {
     QString programFolder;  // ends with a slash
     CommandTable table;
     SettingsRecord settings;
+    // The mouse step the user configured: the one the settings were loaded with, then
+    // whatever the settings dialog's OK took. "Move: continuously/on step" switches
+    // the working step (settings.stepMouse) to continuous and back to this one.
+    QString configuredMouseStep;
     QString commandFilePath;  // the file Save writes to
     // How the current command file's text came in, so Save keeps its encoding, and
     // how many of its command records the table could not hold: a Save over it

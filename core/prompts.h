@@ -2,7 +2,9 @@
 
 #include <QString>
 
+class QColor;
 class QDialog;
+class QFont;
 
 // Every question the editor asks the user goes through one prompts object, as every
 // error goes through the reporter: the windows show dialogs; tests answer from a
@@ -28,6 +30,9 @@ class Prompts {
     // `elsewhere` is the caption of the answer that writes to another file.
     virtual Overflow writeOrElsewhere(const QString& title, const QString& question,
                                       const QString& elsewhere) = 0;
-    // Shows a name dialog modally; QDialog::Accepted or Rejected.
-    virtual int runNameDialog(QDialog& dialog) = 0;
+    // Shows one of the program's own dialogs modally; returns its result once closed.
+    virtual int showModal(QDialog& dialog) = 0;
+    // The overlay font's dialog, over the dialog that asks: edits `font` and `color`
+    // in place when the user presses OK; false on cancel.
+    virtual bool pickFont(QFont& font, QColor& color) = 0;
 };

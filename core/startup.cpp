@@ -20,6 +20,7 @@ bool readSettings(AppState& state, StartupResult& result, ErrorReporter& errors)
         errors.report(error);
     }
     state.settings = read.record;
+    state.configuredMouseStep = state.settings.stepMouse;
     state.settingsEncoding = file.encoding;
     result.geometry = read.geometry;
     state.commandFilePath = Startup::commandFileOf(state.settings.loadFile, state.programFolder);

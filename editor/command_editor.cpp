@@ -76,7 +76,7 @@ void TCommandEditor::NnpuClick() {
         return;  // the tree has its one header already
     }
     DialogPlacement::placeOver(*NewPultF, parts_.window);
-    if (prompts_.runNameDialog(*NewPultF) == QDialog::Accepted) {
+    if (prompts_.showModal(*NewPultF) == QDialog::Accepted) {
         state_.table.setHeader(NewPultF->text());
         parts_.tree.rebuild(state_.table);
         state_.changed = true;
@@ -96,7 +96,7 @@ void TCommandEditor::NncoClick() {
         return;
     }
     DialogPlacement::placeOver(*NewCommandF, parts_.window);
-    if (prompts_.runNameDialog(*NewCommandF) != QDialog::Accepted) {
+    if (prompts_.showModal(*NewCommandF) != QDialog::Accepted) {
         return;
     }
     const QString name = NewCommandF->text();
@@ -119,7 +119,7 @@ void TCommandEditor::N8Click() {
     }
     RenameCommandF->setText(state_.table.caption(node));
     DialogPlacement::placeOver(*RenameCommandF, parts_.window);
-    if (prompts_.runNameDialog(*RenameCommandF) != QDialog::Accepted) {
+    if (prompts_.showModal(*RenameCommandF) != QDialog::Accepted) {
         return;
     }
     const QString caption = RenameCommandF->text();

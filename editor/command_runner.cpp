@@ -60,6 +60,10 @@ TCommandRunner::TCommandRunner(TForm1& form, const Parts& parts, AppState& state
 
 TCommandRunner::~TCommandRunner() = default;
 
+QList<QWidget*> TCommandRunner::onScreenWindows() const {
+    return {hintF_.get(), shutDownF_.get(), rebootF_.get(), timerF_.get()};
+}
+
 void TCommandRunner::buildActions(Platform& platform, ErrorReporter& errors) {
     Countdown& shutdown = shutDownF_->countdown();
     Countdown& reboot = rebootF_->countdown();
@@ -94,8 +98,7 @@ void TCommandRunner::installInputActions(Platform& platform, ErrorReporter& erro
     auto mouse = std::make_unique<MouseControl>(
         MouseControl::Wiring{platform, state_.settings, parts_.mouseMove, *clicks_, errors,
                              [this] { return state_.livesInTray(); }});
-    // The step the settings were loaded with, until the settings dialog owns it.
-    mouse->configuredStep = [step = state_.settings.stepMouse] { return step; };
+    mouse->configuredStep = [this] { return state_.configuredMouseStep; };
     mouse_ = mouse.get();
     executor_->actions.mouse = std::move(mouse);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <functional>
 #include <memory>
@@ -16,6 +17,7 @@
 class ComputerControl;
 class MouseControl;
 class QSystemTrayIcon;
+class QWidget;
 class TCommandTree;
 class TForm1;
 class TPropertyPanel;
@@ -76,6 +78,8 @@ class TCommandRunner : public QObject, public RecognitionHost, public ExecutorHo
     TShutDownF* ShutDownF() const { return shutDownF_.get(); }
     TRebootF* RebootF() const { return rebootF_.get(); }
     TTimerF* TimerF() const { return timerF_.get(); }
+    // The windows it made without a parent: the hint, countdown and timer windows.
+    QList<QWidget*> onScreenWindows() const;
     VolumeControl& volume() { return *volume_; }
     TimerControl& timer() { return *timer_; }
 

@@ -1,9 +1,12 @@
 #include "editor/dialog_prompts.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+
+#include "settings/font_dialog.h"
 
 QString DialogPrompts::openFileName(const QString& folder, const QString& filter) {
     return QFileDialog::getOpenFileName(window_, QString(), folder, filter);
@@ -49,6 +52,11 @@ Prompts::Overflow DialogPrompts::writeOrElsewhere(const QString& title, const QS
     return box.clickedButton() == other ? Overflow::WriteElsewhere : Overflow::Cancel;
 }
 
-int DialogPrompts::runNameDialog(QDialog& dialog) {
+int DialogPrompts::showModal(QDialog& dialog) {
     return dialog.exec();
+}
+
+bool DialogPrompts::pickFont(QFont& font, QColor& color) {
+    QWidget* modal = QApplication::activeModalWidget();
+    return FontDialog::run(modal ? modal : window_.data(), font, color);
 }

@@ -17,7 +17,8 @@ class DialogPrompts : public Prompts {
     Unsaved saveDiscardCancel(const QString& title, const QString& question) override;
     Overflow writeOrElsewhere(const QString& title, const QString& question,
                               const QString& elsewhere) override;
-    int runNameDialog(QDialog& dialog) override;
+    int showModal(QDialog& dialog) override;
+    bool pickFont(QFont& font, QColor& color) override;
 
   private:
     QPointer<QWidget> window_;

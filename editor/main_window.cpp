@@ -78,8 +78,8 @@ void TForm1::connectReception() {
                               [this] { return editor_->cancelCaption(); }},
         state_, platform_, errors_);
     if (port_ && !runner_->openPort(*port_)) {
-        // Said once the event loop runs: the settings dialog, created after this
-        // window, has then put the language into the menus and the messages.
+        // Said once the event loop runs: the start has then put the language into
+        // the menus and the messages, once every window existed.
         const int retryMs =
             runner_->reception().link().waitingForDevice() ? SerialLink::kRetryMs : 0;
         QTimer::singleShot(

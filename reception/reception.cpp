@@ -1,6 +1,7 @@
 #include "reception/reception.h"
 
 #include "core/command_file.h"
+#include "core/user_messages.h"
 #include "core/vocabulary.h"
 #include "reception/recognition_text.h"
 
@@ -41,6 +42,30 @@ bool Reception::openPort(const PortSettings& settings) {
 void Reception::closePort() {
     link_.close();
     Q_EMIT receiverGone();
+}
+
+void Reception::reopenPort(Waiter& pause) {
+    closePort();
+    const std::optional<PortSettings> port = PortSettings::fromSettings(state_.settings);
+    const QString name =
+        state_.settings.comDevice.isEmpty() ? state_.settings.comNumber : state_.settings.comDevice;
+    if (!port) {
+        errors_.report(state_.messages.text(Messages::Id::PortNotOpened)
+                           .arg(name, state_.messages.text(Messages::Id::PortSettingsNotWhole)));
+        return;
+    }
+    pause.wait(300);
+    if (!openPort(*port)) {
+        // A device that is not there yet is looked for; one that does not open waits
+        // for the settings.
+        errors_.report(
+            link_.waitingForDevice()
+                ? port->device + QStringLiteral(": ") + portError() + QLatin1Char('\n') +
+                      UserMessages::receiverAwaited(state_.messages, port->device,
+                                                    SerialLink::kRetryMs)
+                : state_.messages.text(Messages::Id::PortNotOpened)
+                      .arg(port->device, state_.messages.text(Messages::Id::DeviceDoesNotOpen)));
+    }
 }
 
 void Reception::ApdComPort1TriggerAvail() {

@@ -3,6 +3,7 @@
 #include <QByteArrayView>
 #include <QObject>
 
+#include "actions/waiter.h"
 #include "core/app_state.h"
 #include "core/error_reporter.h"
 #include "core/interval_timer.h"
@@ -31,6 +32,11 @@ class Reception : public QObject {
     bool openPort(const PortSettings& settings);
     QString portError() const { return link_.errorString(); }
     void closePort();
+    // Closes the port and opens it again with the port fields of the settings, after
+    // `pause` has let the device settle for 300 ms. Whatever keeps it closed is
+    // reported: fields that are no whole numbers, a device that is not there yet
+    // (then looked for) or one that does not open.
+    void reopenPort(Waiter& pause);
     SerialLink& link() { return link_; }
 
     // Received bytes waiting: takes all of them through the filter into the buffer.

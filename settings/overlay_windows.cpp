@@ -5,12 +5,11 @@
 
 namespace OverlayWindows {
 
-void apply(const OverlayFont& font, THintF* hint, const QList<QWidget*>& windows) {
-    if (hint) {
-        hint->applyOverlayFont(font);
-    }
+void apply(const OverlayFont& font, const QList<QWidget*>& windows) {
     for (QWidget* window : windows) {
-        if (auto* words = qobject_cast<TWordWindow*>(window)) {
+        if (auto* hint = qobject_cast<THintF*>(window)) {
+            hint->applyOverlayFont(font);
+        } else if (auto* words = qobject_cast<TWordWindow*>(window)) {
             words->applyOverlayFont(font);
         }
     }

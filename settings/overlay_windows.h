@@ -5,16 +5,15 @@
 #include "actions/overlay_font.h"
 
 class QWidget;
-class THintF;
 
-// The on-screen windows among the program's top-level windows. Each countdown and
-// timer window is sized to its word followed by " 9999" and put at the bottom right
-// of the screen, 10 pixels from the right edge and 50 above the bottom. Windows that
-// do not exist are passed over.
+// The on-screen windows among the windows given. Each countdown and timer window is
+// sized to its word followed by " 9999" and put at the bottom right of the screen,
+// 10 pixels from the right edge and 50 above the bottom. Other windows are passed
+// over.
 namespace OverlayWindows {
 
-// Gives them the overlay font, then sizes and places them.
-void apply(const OverlayFont& font, THintF* hint, const QList<QWidget*>& windows);
+// Gives them and the hint among them the overlay font, then sizes and places them.
+void apply(const OverlayFont& font, const QList<QWidget*>& windows);
 
 // Sizes and places them again after a language file replaced their words, so a
 // longer word still leaves room for the seconds.

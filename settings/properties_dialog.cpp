@@ -1,34 +1,28 @@
 #include "settings/properties_dialog.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QThread>
 #include <QToolButton>
 
-#include "actions/mouse_control.h"
 #include "actions/overlay_font.h"
 #include "core/number_text.h"
-#include "core/port_settings.h"
 #include "core/settings_file.h"
 #include "core/startup.h"
-#include "core/text_file.h"
-#include "core/user_messages.h"
 #include "core/vocabulary.h"
 #include "editor/command_runner.h"
 #include "editor/dialog_placement_widget.h"
 #include "editor/editing_rules.h"
 #include "editor/main_window.h"
+#include "settings/appearance.h"
 #include "settings/dialog_values.h"
-#include "settings/font_dialog.h"
 #include "settings/language_applier.h"
 #include "settings/language_table.h"
-#include "settings/overlay_windows.h"
 
 namespace {
 
@@ -101,13 +95,15 @@ void setListText(QComboBox* box, const QString& text) {
 }  // namespace
 
 TPropertiesF::TPropertiesF(TForm1& form, AppState& state, Platform& platform, ErrorReporter& errors,
-                           Prompts& prompts)
+                           Prompts& prompts, Appearance& appearance, Waiter& pause)
     : QDialog(&form),
       form_(form),
       state_(state),
       platform_(platform),
       errors_(errors),
-      prompts_(prompts) {
+      prompts_(prompts),
+      appearance_(appearance),
+      pause_(pause) {
     setObjectName(QStringLiteral("TPropertiesF"));
     setWindowTitle(QStringLiteral("Параметры"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -118,24 +114,16 @@ TPropertiesF::TPropertiesF(TForm1& form, AppState& state, Platform& platform, Er
     font.setPixelSize(11);
     setFont(font);
 
-    runModal = [](QDialog& dialog) { return dialog.exec(); };
-    runFontDialog = [this](QFont& f, QColor& c) { FontDialog::run(this, f, c); };
-    waitMs = [](int ms) { QThread::msleep(ms); };
     fontDialogFont = QFont(QStringLiteral("MS Sans Serif"));
     fontDialogFont.setBold(true);
     fontDialogFont.setPixelSize(24);
     fontDialogColor = Qt::red;
 
-    // The creation step, for the whole program. The dialog's own controls are
-    // built when it first opens: nothing on its pages is needed before, and the
-    // main window shows sooner without them.
-    mouseStep_ = state_.settings.stepMouse;
-    applyLanguage();
-    applyOverlayFont();
-    // "Move: continuously/on step" brings back the step the settings hold now.
-    if (TCommandRunner* runner = form_.runner()) {
-        runner->mouse().configuredStep = [this] { return mouseStep_; };
-    }
+    // The dialog's own controls are built when it first opens: nothing on its pages
+    // is needed before, and the main window shows sooner without them. Its caption
+    // follows the language from now on, and already speaks one applied before.
+    appearance_.registerWindow(this);
+    LanguageApplier::apply(appearance_.texts(), {this});
 }
 
 void TPropertiesF::buildControls() {
@@ -172,7 +160,7 @@ void TPropertiesF::buildControls() {
     connect(Button1, &QPushButton::clicked, this, &TPropertiesF::Button1Click);
     connectFields();
 
-    LanguageApplier::apply(languageTexts_, {this});
+    LanguageApplier::apply(appearance_.texts(), {this});
     loadControls();
 }
 
@@ -303,7 +291,7 @@ void TPropertiesF::connectFields() {
             [&s](const QString& text) { s.language = text; });
     connect(ComboBox1, &QComboBox::activated, this, &TPropertiesF::ComboBox1Change);
     connect(ComboBox1->lineEdit(), &QLineEdit::editingFinished, this, [this] {
-        if (ComboBox1->currentText() != appliedLanguage_) {
+        if (ComboBox1->currentText() != appearance_.appliedLanguage()) {
             ComboBox1Change();
         }
     });
@@ -344,55 +332,13 @@ void TPropertiesF::loadControls() {
     Edit4->setText(s.timerAmbit);
     // The step configured, not the working one: "Move: continuously/on step" may have
     // switched the working step to continuous before the first opening.
-    Edit5->setText(mouseStep_);
+    Edit5->setText(state_.configuredMouseStep);
     setListText(ComboBox9, s.stepMouseClick);
-}
-
-bool TPropertiesF::applyLanguage() {
-    appliedLanguage_ = state_.settings.language;
-    const QString path = LanguageFile::locate(state_.programFolder, state_.settings.language);
-    const TextFile::ReadResult file =
-        path.isEmpty() ? TextFile::ReadResult{} : TextFile::read(path, state_.messages);
-    if (!file.lines) {
-        const QString looked =
-            path.isEmpty() ? LanguageFile::userPath(state_.programFolder, state_.settings.language)
-                           : path;
-        // A file refused for its size or kind is named with the reason instead.
-        errors_.report(file.tooLarge || file.notRegularFile
-                           ? file.error
-                           : state_.messages.text(Messages::Id::LanguageFileMissing).arg(looked));
-        return false;
-    }
-    const LanguageTexts texts = LanguageFile::read(*file.lines);
-    LanguageApplier::apply(texts, QApplication::topLevelWidgets());
-    OverlayWindows::fitToWords(QApplication::topLevelWidgets());
-    languageTexts_ = texts;
-    for (auto it = texts.stored.cbegin(); it != texts.stored.cend(); ++it) {
-        if (it.key() == LanguageTable::kDeleteTitle) {
-            state_.messages.set(Messages::Id::DeleteTitle, it.value());
-        } else if (it.key() == LanguageTable::kDeletePrompt) {
-            state_.messages.set(Messages::Id::DeletePrompt, it.value());
-        } else if (it.key().startsWith(QLatin1String("Msg."))) {
-            state_.messages.set(it.key().mid(4), it.value());
-        }
-    }
-    return true;
-}
-
-bool TPropertiesF::applyOverlayFont() {
-    const std::optional<OverlayFont> font = OverlayFont::fromSettings(state_.settings);
-    if (!font) {
-        errors_.report(NumberText::invalidIntegerMessage(state_.settings.fontSize));
-        return false;
-    }
-    OverlayWindows::apply(*font, form_.runner() ? form_.runner()->HintF() : nullptr,
-                          QApplication::topLevelWidgets());
-    return true;
 }
 
 void TPropertiesF::ComboBox1Change() {
     state_.settings.language = ComboBox1->currentText();
-    applyLanguage();
+    appearance_.applyLanguage();
 }
 
 void TPropertiesF::SpeedButton2Click() {
@@ -421,33 +367,8 @@ void TPropertiesF::NParamClick() {
         ComboBoxDevice->setEditText(shown);
     }
     DialogPlacement::placeOver(*this, form_);
-    runModal(*this);
-    reopenPort();
-}
-
-void TPropertiesF::reopenPort() {
-    TCommandRunner* runner = form_.runner();
-    runner->closePort();
-    const std::optional<PortSettings> port = PortSettings::fromSettings(state_.settings);
-    const QString name =
-        state_.settings.comDevice.isEmpty() ? state_.settings.comNumber : state_.settings.comDevice;
-    if (!port) {
-        errors_.report(state_.messages.text(Messages::Id::PortNotOpened)
-                           .arg(name, state_.messages.text(Messages::Id::PortSettingsNotWhole)));
-        return;
-    }
-    waitMs(300);
-    if (!runner->openPort(*port)) {
-        // A device that is not there yet is looked for; one that does not open waits
-        // for the settings.
-        errors_.report(
-            runner->reception().link().waitingForDevice()
-                ? port->device + QStringLiteral(": ") + runner->portError() + QLatin1Char('\n') +
-                      UserMessages::receiverAwaited(state_.messages, port->device,
-                                                    SerialLink::kRetryMs)
-                : state_.messages.text(Messages::Id::PortNotOpened)
-                      .arg(port->device, state_.messages.text(Messages::Id::DeviceDoesNotOpen)));
-    }
+    prompts_.showModal(*this);
+    form_.runner()->reception().reopenPort(pause_);
 }
 
 void TPropertiesF::Button1Click() {
@@ -466,7 +387,7 @@ void TPropertiesF::Button1Click() {
     s.timerStep = numbers.timerStep;
     s.timerAmbit = numbers.timerAmbit;
     s.stepMouse = numbers.stepMouse;
-    mouseStep_ = numbers.stepMouse;
+    state_.configuredMouseStep = numbers.stepMouse;
     s.stepMouseClick = numbers.stepMouseClick;
     s.recognizeStartSymbol = LstartSmb->text();
     for (int i = 0; i < 8; ++i) {
@@ -522,9 +443,9 @@ void TPropertiesF::Button2Click() {
         fontDialogFont.setBold(true);
         fontDialogFont.setItalic(false);
     }
-    runFontDialog(fontDialogFont, fontDialogColor);
+    prompts_.pickFont(fontDialogFont, fontDialogColor);
     takeFont();
-    applyOverlayFont();
+    appearance_.applyOverlayFont();
 }
 
 void TPropertiesF::takeFont() {

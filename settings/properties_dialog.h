@@ -4,8 +4,8 @@
 #include <QDialog>
 #include <QFont>
 #include <array>
-#include <functional>
 
+#include "actions/waiter.h"
 #include "core/app_state.h"
 #include "core/error_reporter.h"
 #include "core/prompts.h"
@@ -20,20 +20,21 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
+class Appearance;
 class TForm1;
 
 // The settings dialog: four pages of controls bound to the settings record. Lists,
 // check boxes and the start-up file go into the record as they change; the numbers
-// and the recognition filters only with OK. Created once, after every other
-// window: creating it applies the language file to all windows and gives the
-// on-screen windows the overlay font. Its own pages are built, in the language in
-// effect, and loaded from the record when it first opens.
+// and the recognition filters only with OK. A language picked and a font chosen
+// are put into the windows by the appearance part. Its own pages are built, in the
+// language in effect, and loaded from the record when it first opens.
 class TPropertiesF : public QDialog {
     Q_OBJECT
   public:
-    // `prompts` asks for the file to load at start-up: the main window's own.
+    // `prompts` shows the dialog, the font dialog and the picker of the file to load
+    // at start-up; `pause` is waited before the port opens again.
     TPropertiesF(TForm1& form, AppState& state, Platform& platform, ErrorReporter& errors,
-                 Prompts& prompts);
+                 Prompts& prompts, Appearance& appearance, Waiter& pause);
 
     // The main menu's "Settings ...": shows the dialog modally over the main window,
     // then reopens the serial port with the port fields, however the dialog closed.
@@ -45,20 +46,6 @@ class TPropertiesF : public QDialog {
     void Button2Click();  // the font button
     void ComboBox1Change();
     void SpeedButton2Click();
-
-    // Reads the language file of `language` and puts it into every window. False
-    // when no file was found (reported, naming the path looked for).
-    bool applyLanguage();
-    // Gives the hint, countdown and timer windows the overlay font; false when the
-    // font size is no whole number (reported).
-    bool applyOverlayFont();
-
-    // Replaceable so the dialog can be driven without a user: the modal run, the font
-    // dialog (edits the font and colour in place; its result is not looked at) and the
-    // pause before the port opens again.
-    std::function<int(QDialog&)> runModal;
-    std::function<void(QFont&, QColor&)> runFontDialog;
-    std::function<void(int ms)> waitMs;
 
     QString launchChanged = Vocabulary::kNo;
 
@@ -115,7 +102,6 @@ class TPropertiesF : public QDialog {
     void buildPage4();
     void connectFields();
     void loadControls();
-    void reopenPort();
     // Where the "Load file" picker opens: the folder of the file to load, else the
     // program folder.
     QString pickerFolder() const;
@@ -129,7 +115,6 @@ class TPropertiesF : public QDialog {
     Platform& platform_;
     ErrorReporter& errors_;
     Prompts& prompts_;
-    QString appliedLanguage_;
-    LanguageTexts languageTexts_;  // the last language file applied, for controls built later
-    QString mouseStep_;            // the step loaded or last taken by OK
+    Appearance& appearance_;
+    Waiter& pause_;
 };

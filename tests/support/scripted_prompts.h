@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QColor>
 #include <QDialog>
+#include <QFont>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -28,8 +30,11 @@ class ScriptedPrompts : public Prompts {
     QList<Unsaved> unsavedFirst;  // answered in order before `unsaved`
     Overflow overflow = Overflow::Cancel;
     QList<Question> asked;
-    // Answers a name dialog (shown for real, then clicked); unset: Cancel.
-    std::function<int(QDialog&)> nameDialog;
+    // What the test does while one of the program's dialogs is shown; unset, the
+    // dialog closes at once with the result it has.
+    std::function<void(QDialog&)> whileShown;
+    // What the font dialog does to the font and colour; unset, it is cancelled.
+    std::function<void(QFont&, QColor&)> editFont;
 
     // How many questions of the kind were asked, and their texts in order.
     int count(Kind kind) const { return texts(kind).size(); }
@@ -65,7 +70,17 @@ class ScriptedPrompts : public Prompts {
         asked << Question{Kind::Overflow, title, question, QString()};
         return overflow;
     }
-    int runNameDialog(QDialog& dialog) override {
-        return nameDialog ? nameDialog(dialog) : int(QDialog::Rejected);
+    int showModal(QDialog& dialog) override {
+        if (whileShown) {
+            whileShown(dialog);
+        }
+        return dialog.result();
+    }
+    bool pickFont(QFont& font, QColor& color) override {
+        if (!editFont) {
+            return false;
+        }
+        editFont(font, color);
+        return true;
     }
 };

@@ -87,7 +87,8 @@ void EditingTest::customise(int index) {
 }
 
 void EditingTest::answerNameDialog(const QString& text, bool ok) {
-    prompts.nameDialog = [this, text, ok](QDialog& dialog) {
+    // The dialog runs for real; its result is what the prompts return.
+    prompts.whileShown = [this, text, ok](QDialog& dialog) {
         auto* named = qobject_cast<TNameDialog*>(&dialog);
         QTimer::singleShot(0, &dialog, [this, named, text, ok] {
             auto* edit = widget<QLineEdit>(*named, "Edit1");
@@ -102,7 +103,7 @@ void EditingTest::answerNameDialog(const QString& text, bool ok) {
             QTest::mouseClick(widget<QPushButton>(*named, ok ? "Button1" : "Button2"),
                               Qt::LeftButton);
         });
-        return dialog.exec();
+        dialog.exec();
     };
 }
 

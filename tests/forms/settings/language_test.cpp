@@ -121,6 +121,31 @@ TEST_F(LanguageTest, ChangingTheLanguageListAppliesCompleteNamesOnly) {
     EXPECT_EQ(widget<QMenu>(*form, "Nfile")->title(), QStringLiteral("&Файл"));
 }
 
+// Only the windows registered with a program's appearance take its language and
+// font: another program's windows beside it keep theirs, and a registered window
+// that is gone is passed over.
+TEST_F(LanguageTest, OnlyRegisteredWindowsTakeTheLanguageAndTheFont) {
+    startWithLanguage(QStringLiteral("Russian"));
+    TAboutF otherAbout(state, nullptr);
+    TTimerF otherTimer;
+    const QFont otherFont = widget<QLabel>(otherTimer, "LabelWH")->font();
+    auto* gone = new TTimerF;
+    appearance->registerWindow(gone);
+    delete gone;
+
+    state.settings.language = QStringLiteral("English");
+    ASSERT_TRUE(appearance->applyLanguage());
+    EXPECT_EQ(about->windowTitle(), QStringLiteral("About ..."));
+    EXPECT_EQ(otherAbout.windowTitle(), QStringLiteral("О программе ..."));
+
+    state.settings.fontSize = QString::number(otherFont.pointSize() + 20);
+    ASSERT_TRUE(appearance->applyOverlayFont());
+    EXPECT_EQ(widget<QLabel>(*form->runner()->TimerF(), "LabelWH")->font().pointSize(),
+              otherFont.pointSize() + 20);
+    EXPECT_EQ(widget<QLabel>(otherTimer, "LabelWH")->font(), otherFont);
+    EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join('\n').toStdString();
+}
+
 // A file in the language folder wins over the built-in copy; a list it has no line
 // for keeps its items, the others are refilled in file order.
 TEST_F(LanguageTest, UserFileWithSomeListsOnly) {
@@ -155,7 +180,7 @@ TEST_F(LanguageTest, MissingFileAtCreationStillLoadsTheControls) {
     EXPECT_EQ(widget<QMenu>(*form, "Nfile")->title(), QStringLiteral("&Файл"));
 }
 
-// The start-up's port message waits for the language the settings dialog applies,
+// The start-up's port message waits for the language the start applies,
 // so it names the menu path as the menus read; reasons in later messages follow a
 // language picked afterwards.
 TEST_F(LanguageTest, PortMessagesSpeakTheLanguageInEffect) {

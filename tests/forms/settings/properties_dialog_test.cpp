@@ -289,7 +289,7 @@ TEST_F(PropertiesTest, FontDialogTakesNamedColoursAndSingleStylesOnly) {
     state.settings.fontColor = QStringLiteral("clRed");
     FontColors::valueOf(state.settings.fontColor, state.settings.fontColorValue);
     QFont given;
-    dialog->runFontDialog = [&](QFont& font, QColor& color) {
+    prompts.editFont = [&](QFont& font, QColor& color) {
         given = font;
         font.setFamily(QStringLiteral("DejaVu Sans"));
         font.setPointSize(30);
@@ -307,7 +307,7 @@ TEST_F(PropertiesTest, FontDialogTakesNamedColoursAndSingleStylesOnly) {
     QLabel* hint = widget<QLabel>(*form->runner()->HintF(), "LabelHint");
     EXPECT_EQ(hint->font().pointSize(), 30);
 
-    dialog->runFontDialog = [](QFont& font, QColor& color) {
+    prompts.editFont = [](QFont& font, QColor& color) {
         font.setBold(false);
         font.setItalic(true);
         color = Qt::blue;
@@ -321,7 +321,7 @@ TEST_F(PropertiesTest, FontDialogTakesNamedColoursAndSingleStylesOnly) {
     // A size that is no number: reported, and no font dialog.
     state.settings.fontSize = QStringLiteral("big");
     bool ran = false;
-    dialog->runFontDialog = [&](QFont&, QColor&) { ran = true; };
+    prompts.editFont = [&](QFont&, QColor&) { ran = true; };
     dialog->Button2Click();
     EXPECT_FALSE(ran);
     EXPECT_EQ(errors.messages.size(), 1);
@@ -338,7 +338,7 @@ TEST_F(PropertiesTest, OverlayFontSizesAndPlacesTheCountdownWindows) {
     font.family = QStringLiteral("DejaVu Sans");
     font.pointSize = 40;
     font.style = OverlayFont::Style::Bold;
-    OverlayWindows::apply(font, nullptr, {&timer});
+    OverlayWindows::apply(font, {&timer});
     EXPECT_EQ(sizing->text(), QStringLiteral("Таймер 9999"));
     EXPECT_EQ(sizing->font().pointSize(), 40);
     EXPECT_TRUE(label1->font().bold());
