@@ -97,14 +97,9 @@ int main(int argc, char** argv) {
         const QString remote = home.work(QStringLiteral("bench.pci"));
         rig::writeFile(target, QByteArray());
         rig::writeFile(remote, bench::openCommandFile(" 41 42 43", "/usr/bin/touch " + target));
-        QDir().mkpath(home.programFolder());
-        rig::writeFile(home.programFolder() + QStringLiteral("/QUENDA.ini"),
-                       bench::traySettings(receiver.devicePath(), remote, kPauseCommandMs));
-
-        rig::Quenda quenda(home, desktop.environment());
-        if (!bench::waitForTrayIcon(desktop, quenda)) {
-            std::fprintf(stderr, "the program did not come up in the tray:\n%s\n",
-                         quenda.process().standardError().constData());
+        const std::unique_ptr<rig::Quenda> quenda =
+            bench::startInTray(desktop, receiver.devicePath(), remote, kPauseCommandMs);
+        if (!quenda) {
             return 1;
         }
 

@@ -104,17 +104,12 @@ int main(int argc, char** argv) {
         rig::writeFile(script, "#!/bin/sh\necho ran >> '" + counter.toUtf8() + "'\n");
         chmod(QFile::encodeName(script).constData(), 0755);
         rig::writeFile(remote, bench::openCommandFile(" 41 42 43", script));
-        QDir().mkpath(home.programFolder());
-        rig::writeFile(home.programFolder() + QStringLiteral("/QUENDA.ini"),
-                       bench::traySettings(receiver.devicePath(), remote, kPauseCommandMs));
-
-        rig::Quenda quenda(home, desktop.environment());
-        if (!bench::waitForTrayIcon(desktop, quenda)) {
-            std::fprintf(stderr, "the program did not come up in the tray:\n%s\n",
-                         quenda.process().standardError().constData());
+        const std::unique_ptr<rig::Quenda> quenda =
+            bench::startInTray(desktop, receiver.devicePath(), remote, kPauseCommandMs);
+        if (!quenda) {
             return 1;
         }
-        const pid_t pid = programUnder(quenda.process().pid());
+        const pid_t pid = programUnder(quenda->process().pid());
 
         std::mt19937 random(20261210);
         std::uniform_int_distribution<int> byte(0, 255);
@@ -126,7 +121,7 @@ int main(int argc, char** argv) {
         };
         Clock::time_point nextSample = start;
         std::printf("  minute   RSS kB   CPU s\n");
-        while (elapsedMinutes() < minutes && quenda.process().running()) {
+        while (elapsedMinutes() < minutes && quenda->process().running()) {
             for (milliseconds noise(0); noise < kNoisePerCycle; noise += kNoiseStep) {
                 QByteArray chunk;
                 for (int i = 0; i < kNoiseBytesPerSecond * kNoiseStep.count() / 1000; ++i) {
@@ -147,9 +142,9 @@ int main(int argc, char** argv) {
                 nextSample += kSampleEvery;
             }
         }
-        if (!quenda.process().running()) {
+        if (!quenda->process().running()) {
             std::fprintf(stderr, "the program ended during the soak:\n%s\n",
-                         quenda.process().standardError().constData());
+                         quenda->process().standardError().constData());
             return 1;
         }
         std::this_thread::sleep_for(std::chrono::seconds(3));  // the last commands end

@@ -2,9 +2,11 @@
 
 #include <unistd.h>
 #include <QByteArray>
+#include <QDir>
 #include <QString>
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -54,6 +56,24 @@ inline bool waitForTrayIcon(rig::Desktop& desktop, rig::Quenda& quenda) {
         },
         std::chrono::milliseconds(15000));
     return docked && quenda.process().running();
+}
+
+// Writes the settings of a program that starts in the tray, listening on `receiver`
+// with `remote` loaded, starts it and waits for its tray icon; null, said on standard
+// error, when it does not come up.
+inline std::unique_ptr<rig::Quenda> startInTray(rig::Desktop& desktop, const QString& receiver,
+                                                const QString& remote, int pauseMs) {
+    rig::TestHome& home = desktop.home();
+    QDir().mkpath(home.programFolder());
+    rig::writeFile(home.programFolder() + QStringLiteral("/QUENDA.ini"),
+                   traySettings(receiver, remote, pauseMs));
+    auto quenda = std::make_unique<rig::Quenda>(home, desktop.environment());
+    if (!waitForTrayIcon(desktop, *quenda)) {
+        std::fprintf(stderr, "the program did not come up in the tray:\n%s\n",
+                     quenda->process().standardError().constData());
+        return nullptr;
+    }
+    return quenda;
 }
 
 // A full remote of 30 commands, as a user's command file holds: the commands in
