@@ -39,6 +39,7 @@ MouseControl::MouseControl(const Wiring& wiring)
       timer_(wiring.TimerMouseMove),
       clicks_(wiring.clicks),
       errors_(wiring.errors),
+      configuredStep_(wiring.configuredStep),
       inTray_(wiring.inTray) {
     tick_ = QObject::connect(&timer_, &IntervalTimer::timeout, [this] { TimerMouseMoveTimer(); });
 }
@@ -75,7 +76,7 @@ void MouseControl::run(const Command& command) {
 
 void MouseControl::toggleStepMode() {
     if (settings_.stepMouse == kContinuous) {
-        settings_.stepMouse = configuredStep ? configuredStep() : kContinuous;
+        settings_.stepMouse = configuredStep_;
     } else {
         settings_.stepMouse = kContinuous;
     }

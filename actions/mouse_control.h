@@ -30,13 +30,12 @@ class MouseControl : public MouseAction {
         ErrorReporter& errors;
         // Whether the program lives in the tray now.
         std::function<bool()> inTray;
+        // The step that "Move: continuously/on step" restores when it leaves continuous
+        // mode: the step the user configured, which the settings dialog's OK may change.
+        const QString& configuredStep;
     };
     explicit MouseControl(const Wiring& wiring);
     ~MouseControl() override;
-
-    // The step that "Move: continuously/on step" restores when it leaves continuous
-    // mode: the step the user configured (the settings dialog's step field).
-    std::function<QString()> configuredStep;
 
     void run(const Command& command) override;
     void TimerMouseMoveTimer();
@@ -71,6 +70,7 @@ class MouseControl : public MouseAction {
     IntervalTimer& timer_;
     PointerClicks& clicks_;
     ErrorReporter& errors_;
+    const QString& configuredStep_;
     std::function<bool()> inTray_;
     QMetaObject::Connection tick_;
     const Direction* direction_ = nullptr;  // of the command that started the movement

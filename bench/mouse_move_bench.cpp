@@ -48,7 +48,9 @@ int main(int argc, char** argv) {
     SleepingWaiter waiter;
     PointerClicks clicks(*platform, waiter);
     CollectingReporter errors;
-    MouseControl mouse({*platform, settings, TimerMouseMove, clicks, errors, [] { return true; }});
+    const QString configuredStep = settings.stepMouse;
+    MouseControl mouse(
+        {*platform, settings, TimerMouseMove, clicks, errors, [] { return true; }, configuredStep});
     Command command;
 
     constexpr int kSegmentMs = 400;

@@ -97,8 +97,7 @@ void TCommandRunner::installInputActions(Platform& platform, ErrorReporter& erro
     executor_->actions.key = std::make_unique<KeyControl>(platform, *clicks_);
     auto mouse = std::make_unique<MouseControl>(
         MouseControl::Wiring{platform, state_.settings, parts_.mouseMove, *clicks_, errors,
-                             [this] { return state_.livesInTray(); }});
-    mouse->configuredStep = [this] { return state_.configuredMouseStep; };
+                             [this] { return state_.livesInTray(); }, state_.configuredMouseStep});
     mouse_ = mouse.get();
     executor_->actions.mouse = std::move(mouse);
 }

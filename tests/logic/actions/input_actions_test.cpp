@@ -25,13 +25,13 @@ struct InputRig : Waiter {
     PointerClicks clicks{platform, *this};
     KeyControl keys{platform, clicks};
     bool inTray = true;
-    MouseControl mouse{
-        {platform, settings, TimerMouseMove, clicks, errors, [this] { return inTray; }}};
+    QString configuredStep = QStringLiteral("15");
+    MouseControl mouse{{platform, settings, TimerMouseMove, clicks, errors,
+                        [this] { return inTray; }, configuredStep}};
     Command command;
 
     InputRig() {
         settings.stepMouse = "15";
-        mouse.configuredStep = [] { return QStringLiteral("15"); };
         platform.cursor = QPoint(100, 100);
     }
     void wait(int ms) override { calls << QStringLiteral("wait %1").arg(ms); }
@@ -333,7 +333,7 @@ TEST(MouseControl, ToggleSwitchesBetweenContinuousAndTheConfiguredStep) {
     InputRig rig;
     rig.receive("Move: continuously/on step");
     EXPECT_EQ(rig.settings.stepMouse, "1");
-    rig.mouse.configuredStep = [] { return QStringLiteral("7"); };
+    rig.configuredStep = QStringLiteral("7");
     rig.receive("Move: continuously/on step");
     EXPECT_EQ(rig.settings.stepMouse, "7");
     EXPECT_TRUE(rig.calls.isEmpty());
