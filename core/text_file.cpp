@@ -1,8 +1,15 @@
 #include "core/text_file.h"
 
+#ifdef Q_OS_WIN
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -17,16 +24,41 @@ namespace {
 
 enum class Opened { Yes, Missing, NotRegular };
 
-// Opens a file on disk for reading only when it is a regular file. The name is
-// looked at before it is opened, so a device is never opened (a serial port would
-// change its modem lines) nor a named pipe's writer woken; the open itself does not
-// wait (a pipe put in the file's place meanwhile) and what it opened is looked at
-// again. Built-in resources are read as they are.
-Opened openRegular(const QString& path, QFile& file) {
-    if (path.startsWith(QLatin1Char(':'))) {
-        file.setFileName(path);
-        return file.open(QIODevice::ReadOnly) ? Opened::Yes : Opened::Missing;
+#ifdef Q_OS_WIN
+// Windows: a device (a serial port, NUL) is no file the folder lists, and the open
+// does not wait; what was opened must be a file on a disk.
+Opened openRegularOnDisk(const QString& path, QFile& file) {
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        return Opened::Missing;
     }
+    if (!info.isFile()) {
+        return Opened::NotRegular;
+    }
+    const QString name = QDir::toNativeSeparators(info.absoluteFilePath());
+    const HANDLE handle = CreateFileW(reinterpret_cast<const wchar_t*>(name.utf16()), GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return Opened::Missing;
+    }
+    if (GetFileType(handle) != FILE_TYPE_DISK) {
+        CloseHandle(handle);
+        return Opened::NotRegular;
+    }
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY | _O_BINARY);
+    if (fd < 0) {
+        CloseHandle(handle);
+        return Opened::Missing;
+    }
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        _close(fd);
+        return Opened::Missing;
+    }
+    return Opened::Yes;
+}
+#else
+Opened openRegularOnDisk(const QString& path, QFile& file) {
     const QByteArray name = QFile::encodeName(path);
     struct stat status {};
     if (::stat(name.constData(), &status) != 0) {
@@ -49,6 +81,20 @@ Opened openRegular(const QString& path, QFile& file) {
         return Opened::Missing;
     }
     return Opened::Yes;
+}
+#endif
+
+// Opens a file on disk for reading only when it is a regular file. The name is
+// looked at before it is opened, so a device is never opened (a serial port would
+// change its modem lines) nor a named pipe's writer woken; the open itself does not
+// wait (a pipe put in the file's place meanwhile) and what it opened is looked at
+// again. Built-in resources are read as they are.
+Opened openRegular(const QString& path, QFile& file) {
+    if (path.startsWith(QLatin1Char(':'))) {
+        file.setFileName(path);
+        return file.open(QIODevice::ReadOnly) ? Opened::Yes : Opened::Missing;
+    }
+    return openRegularOnDisk(path, file);
 }
 
 // `size` is the length the file system tells; empty when it tells none (a pipe) or

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <functional>
+#include <vector>
 
 #include "core/app_state.h"
 #include "core/command_file.h"
@@ -66,7 +67,7 @@ TEST_F(StartupTest, ReadsSettingsThenTheCommandFileThenPortAndInterval) {
     ASSERT_EQ(state.table.commandCount(), 1);
     EXPECT_EQ(state.table.caption(0), QStringLiteral("TV"));
     EXPECT_EQ(state.table.slot(1).code, QStringLiteral(" 1F 2E"));
-    EXPECT_EQ(result.port, (PortSettings{"/dev/ttyS2", 19200, 7, 2}));
+    EXPECT_EQ(result.port, (PortSettings{TestFiles::systemPortName(3), 19200, 7, 2}));
     EXPECT_EQ(result.recognitionIntervalMs, 250);
 }
 
@@ -77,14 +78,17 @@ TEST_F(StartupTest, AMissingOversizedOrIrregularCommandFileIsReportedAndStartUpG
     const QString missing = state.programFolder + QStringLiteral("gone.pci");
     const QString oversized = state.programFolder + QStringLiteral("huge.pci");
     ASSERT_TRUE(TestFiles::writeBytes(oversized, QByteArray(TextFile::kMaxBytes + 1, 'x')));
+    const QString folder = state.programFolder + QStringLiteral("folder.pci");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    std::vector<std::pair<QString, QString>> cases = {
+        {missing, missing}, {oversized, QString()}, {folder, QString()}};
+#ifndef _WIN32
     const QString pipe = state.programFolder + QStringLiteral("pipe.pci");
     const TestFiles::NamedPipe named(pipe);
     ASSERT_TRUE(named.made());
-    const QString folder = state.programFolder + QStringLiteral("folder.pci");
-    ASSERT_TRUE(QDir().mkdir(folder));
-    for (const auto& [file, pathAfter] :
-         {std::pair{missing, missing}, std::pair{oversized, QString()}, std::pair{pipe, QString()},
-          std::pair{folder, QString()}}) {
+    cases.emplace_back(pipe, QString());
+#endif
+    for (const auto& [file, pathAfter] : cases) {
         SCOPED_TRACE(file.toStdString());
         errors.messages.clear();
         writeSettings({"Load file: " + file});
@@ -93,7 +97,7 @@ TEST_F(StartupTest, AMissingOversizedOrIrregularCommandFileIsReportedAndStartUpG
         EXPECT_TRUE(errors.messages[0].contains(file)) << errors.messages[0].toStdString();
         EXPECT_EQ(state.table.nodeCount(), 0);
         EXPECT_EQ(state.commandFilePath, pathAfter);
-        EXPECT_EQ(result.port, (PortSettings{"/dev/ttyS2", 19200, 7, 2}));
+        EXPECT_EQ(result.port, (PortSettings{TestFiles::systemPortName(3), 19200, 7, 2}));
         EXPECT_EQ(result.recognitionIntervalMs, 250);
     }
 }
@@ -142,7 +146,7 @@ TEST_F(StartupTest, MissingKeysTakeDefaultsAtStartUp) {
     ASSERT_EQ(TextFile::write(state.settingsPath(), {"Load file: " + remotePath}), QString());
     const StartupResult result = Startup::run(state, errors);
     EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join('\n').toStdString();
-    EXPECT_EQ(result.port, (PortSettings{"/dev/ttyS0", 9600, 8, 1}));
+    EXPECT_EQ(result.port, (PortSettings{TestFiles::systemPortName(1), 9600, 8, 1}));
     EXPECT_EQ(result.recognitionIntervalMs, 100);
     EXPECT_EQ(state.settings.language, QStringLiteral("English"));
     EXPECT_EQ(state.table.commandCount(), 1);
@@ -190,7 +194,7 @@ TEST(FirstStart, CreatesSettingsInTheLocaleLanguageAndALoadableSample) {
         EXPECT_EQ(state.commandFilePath, folder + QStringLiteral("sample.pci"));
         EXPECT_TRUE(QFileInfo::exists(state.commandFilePath));
         EXPECT_GT(state.table.commandCount(), 0);
-        EXPECT_EQ(result.port, (PortSettings{"/dev/ttyS0", 9600, 8, 1}));
+        EXPECT_EQ(result.port, (PortSettings{TestFiles::systemPortName(1), 9600, 8, 1}));
         EXPECT_EQ(result.recognitionIntervalMs, 100);
         // Everything but the language and the file to load is the default.
         SettingsRecord expected = SettingsRecord::defaults(c.language);
