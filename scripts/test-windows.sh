@@ -14,7 +14,7 @@ BUILD=${QUENDA_WINDOWS_BUILD_DIR:-$ROOT/build-windows}
 SUDO=""
 if [ "$(id -u)" != 0 ]; then SUDO=sudo; fi
 export DEBIAN_FRONTEND=noninteractive
-PACKAGES="g++-mingw-w64-x86-64-posix wine wine64 ninja-build cmake qt6-base-dev qt6-base-dev-tools"
+PACKAGES="g++-mingw-w64-x86-64-posix wine wine64 ninja-build cmake qt6-base-dev qt6-base-dev-tools fonts-dejavu-core"
 MISSING=""
 for package in $PACKAGES; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'ok installed' ||
@@ -59,6 +59,8 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
     wineboot -i >/dev/null 2>&1
 fi
 wineserver -k 2>/dev/null || true  # one left from the set-up would not stay
+# Windows's fonts folder, where the offscreen platform of the window suites looks.
+cp -n /usr/share/fonts/truetype/dejavu/DejaVuSans*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
 # Wine's background services start here, away from ctest: started inside a test they
 # would keep its output pipe open and ctest would wait for ever.
 wineserver -p
