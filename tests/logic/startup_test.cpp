@@ -9,6 +9,7 @@
 #include "core/app_state.h"
 #include "core/command_file.h"
 #include "core/first_start.h"
+#include "core/program_folder.h"
 #include "core/settings_file.h"
 #include "core/startup.h"
 #include "core/text_codec.h"
@@ -200,6 +201,31 @@ TEST(FirstStart, CreatesSettingsInTheLocaleLanguageAndALoadableSample) {
         SettingsRecord expected = SettingsRecord::defaults(c.language);
         expected.loadFile = state.settings.loadFile;
         EXPECT_EQ(state.settings, expected);
+    }
+}
+
+// The per-user folder is where the system keeps a user's settings, named by its
+// variable, with the system's usual place when the variable is unset.
+TEST(ProgramFolder, PerUserFolderFollowsTheSystemsVariable) {
+#ifdef _WIN32
+    const char* variable = "APPDATA";
+    const QString unsetPlace = QDir::homePath() + QStringLiteral("/AppData/Roaming/Quenda");
+    const QString setPlace = QStringLiteral("C:/Users/someone/AppData/Roaming/Quenda");
+    const QByteArray given = "C:\\Users\\someone\\AppData\\Roaming";
+#else
+    const char* variable = "XDG_CONFIG_HOME";
+    const QString unsetPlace = QDir::homePath() + QStringLiteral("/.config/quenda");
+    const QString setPlace = QStringLiteral("/srv/someone/config/quenda");
+    const QByteArray given = "/srv/someone/config";
+#endif
+    const QByteArray saved = qgetenv(variable);
+    const bool wasSet = qEnvironmentVariableIsSet(variable);
+    qputenv(variable, given);
+    EXPECT_EQ(ProgramFolder::perUserDir(), setPlace);
+    qunsetenv(variable);
+    EXPECT_EQ(ProgramFolder::perUserDir(), unsetPlace);
+    if (wasSet) {
+        qputenv(variable, saved);
     }
 }
 
