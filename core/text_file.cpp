@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QStringList>
 #include <cstring>
 
 #include "core/atomic_file.h"
@@ -25,9 +26,26 @@ namespace {
 enum class Opened { Yes, Missing, NotRegular };
 
 #ifdef Q_OS_WIN
+// The names Windows gives its devices in every folder (NUL, COM3, lpt1.txt...): they
+// are never opened, a serial port would change its modem lines.
+bool deviceName(const QString& path) {
+    static const QStringList kDevices = {QStringLiteral("CON"),    QStringLiteral("PRN"),
+                                         QStringLiteral("AUX"),    QStringLiteral("NUL"),
+                                         QStringLiteral("CONIN$"), QStringLiteral("CONOUT$")};
+    const QString base = QFileInfo(path).fileName().section(QLatin1Char('.'), 0, 0).trimmed();
+    const bool numbered = base.size() == 4 && base.at(3) >= QLatin1Char('1') &&
+                          base.at(3) <= QLatin1Char('9') &&
+                          (base.startsWith(QLatin1String("COM"), Qt::CaseInsensitive) ||
+                           base.startsWith(QLatin1String("LPT"), Qt::CaseInsensitive));
+    return numbered || kDevices.contains(base, Qt::CaseInsensitive);
+}
+
 // Windows: a device (a serial port, NUL) is no file the folder lists, and the open
 // does not wait; what was opened must be a file on a disk.
 Opened openRegularOnDisk(const QString& path, QFile& file) {
+    if (deviceName(path)) {
+        return Opened::NotRegular;
+    }
     const QFileInfo info(path);
     if (!info.exists()) {
         return Opened::Missing;

@@ -88,6 +88,10 @@ TEST_F(StartupTest, AMissingOversizedOrIrregularCommandFileIsReportedAndStartUpG
     const TestFiles::NamedPipe named(pipe);
     ASSERT_TRUE(named.made());
     cases.emplace_back(pipe, QString());
+#else
+    // Devices Windows names in every folder.
+    cases.emplace_back(QStringLiteral("NUL"), QString());
+    cases.emplace_back(QStringLiteral("com3.pci"), QString());
 #endif
     for (const auto& [file, pathAfter] : cases) {
         SCOPED_TRACE(file.toStdString());
