@@ -25,11 +25,19 @@ QString resolve(const QString& executableDir, const QString& perUserDir) {
 }
 
 QString perUserDir() {
+#ifdef Q_OS_WIN
+    QString appData = QDir::fromNativeSeparators(qEnvironmentVariable("APPDATA"));
+    if (appData.isEmpty()) {
+        appData = QDir::homePath() + QLatin1String("/AppData/Roaming");
+    }
+    return QDir(appData).filePath(QStringLiteral("Quenda"));
+#else
     QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
     if (config.isEmpty()) {
         config = QDir::homePath() + QLatin1String("/.config");
     }
     return QDir(config).filePath(QStringLiteral("quenda"));
+#endif
 }
 
 }  // namespace ProgramFolder

@@ -9,7 +9,8 @@ namespace ProgramFolder {
 
 QString resolve(const QString& executableDir, const QString& perUserDir);
 
-// $XDG_CONFIG_HOME/quenda, or ~/.config/quenda when the variable is unset.
+// $XDG_CONFIG_HOME/quenda, or ~/.config/quenda when the variable is unset; on Windows
+// %APPDATA%\Quenda, where a user's settings roam with the profile.
 QString perUserDir();
 
 }  // namespace ProgramFolder

@@ -1,6 +1,8 @@
 #include "reception/serial_link.h"
 
 #include <QFileInfo>
+#include <QSerialPortInfo>
+#include <algorithm>
 
 namespace {
 
@@ -60,7 +62,7 @@ bool SerialLink::open(const PortSettings& settings) {
     }
     // Not plugged in yet: looked for as a device that went away. A device that is
     // there and does not open (no permission, say) waits for the settings instead.
-    if (linesWhole() && !QFileInfo::exists(location())) {
+    if (linesWhole() && !deviceThere()) {
         retry_.start();
     }
     return false;
@@ -73,10 +75,25 @@ bool SerialLink::linesWhole() const {
            dataBitsOf(settings_.dataBits, dataBits) && stopBitsOf(settings_.stopBits, stopBits);
 }
 
-QString SerialLink::location() const {
-    return settings_.device.startsWith(QLatin1Char('/'))
-               ? settings_.device
-               : QStringLiteral("/dev/") + settings_.device;
+// Whether the device is plugged in: its node on Linux ("ttyUSB0" is /dev/ttyUSB0). On
+// Windows a port name (COM3, \\.\COM10) is no file: the system lists the ports
+// present; a path still names a file.
+bool SerialLink::deviceThere() const {
+    const QString& device = settings_.device;
+#ifdef Q_OS_WIN
+    const QString devicePrefix = QStringLiteral("\\\\.\\");
+    const QString name = device.startsWith(devicePrefix) ? device.mid(devicePrefix.size()) : device;
+    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))) {
+        return QFileInfo::exists(name);
+    }
+    const QList<QSerialPortInfo> ports = QSerialPortInfo::availablePorts();
+    return std::any_of(ports.begin(), ports.end(), [&](const QSerialPortInfo& port) {
+        return port.portName().compare(name, Qt::CaseInsensitive) == 0;
+    });
+#else
+    return QFileInfo::exists(
+        device.startsWith(QLatin1Char('/')) ? device : QStringLiteral("/dev/") + device);
+#endif
 }
 
 bool SerialLink::openPort() {
@@ -133,7 +150,7 @@ void SerialLink::portFailed(QSerialPort::SerialPortError error) {
 void SerialLink::retryOpen() {
     // Opening takes and drops a lock file, synced to disk, each time; while the
     // device is missing one look at the file system is all a retry costs.
-    if (!QFileInfo::exists(location()) || !openPort()) {
+    if (!deviceThere() || !openPort()) {
         return;
     }
     retry_.stop();

@@ -55,7 +55,7 @@ class SerialLink : public QObject {
     void retryOpen();
     bool openPort();
     bool linesWhole() const;
-    QString location() const;
+    bool deviceThere() const;
 
     QSerialPort port_;
     PortSettings settings_;

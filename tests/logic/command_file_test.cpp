@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 #include <QDir>
 #include <QFileInfo>
@@ -380,12 +384,19 @@ TEST(CommandFileDisk, SaveReplacesTheFileInsteadOfRewritingItInPlace) {
     const QString path = dir.filePath(QStringLiteral("remote.pci"));
     const QString link = dir.filePath(QStringLiteral("old-content"));
     ASSERT_TRUE(TestFiles::writeBytes(path, "Name: Old\r\n\r\n"));
+#ifdef _WIN32
+    ASSERT_TRUE(CreateHardLinkW(reinterpret_cast<const wchar_t*>(link.utf16()),
+                                reinterpret_cast<const wchar_t*>(path.utf16()), nullptr));
+#else
     ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(link).constData()), 0);
+#endif
     ASSERT_TRUE(CommandFile::saveToFile(path, cyrillicTable()).ok);
     EXPECT_EQ(TestFiles::readBytes(link), QByteArray("Name: Old\r\n\r\n"));
     EXPECT_NE(TestFiles::readBytes(path), TestFiles::readBytes(link));
 }
 
+#ifndef _WIN32
+// A limit on the size of files a process writes exists on POSIX systems only.
 TEST(CommandFileDisk, FailedSaveLeavesTheOldFileWholeAndNoTemporaryFile) {
     // A file-size limit makes the write fail part-way, as a full disk would.
     QTemporaryDir dir;
@@ -417,3 +428,4 @@ TEST(CommandFileDisk, FailedSaveLeavesTheOldFileWholeAndNoTemporaryFile) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("remote.pci")});
 }
+#endif

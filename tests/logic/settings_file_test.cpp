@@ -346,17 +346,20 @@ TEST(PortSettings, ConvertsTheSettingsOrRefuses) {
     s.comBaud = "115200";
     const std::optional<PortSettings> port = PortSettings::fromSettings(s);
     ASSERT_TRUE(port.has_value());
-    EXPECT_EQ(*port, (PortSettings{"/dev/ttyS1", 115200, 8, 1}));
+    EXPECT_EQ(*port, (PortSettings{TestFiles::systemPortName(2), 115200, 8, 1}));
 
     s.comNumber = "COM 4";
     s.comStopBits = "2";
     s.comDataBits = "7";
-    EXPECT_EQ(PortSettings::fromSettings(s), (PortSettings{"/dev/ttyS3", 115200, 7, 2}));
+    EXPECT_EQ(PortSettings::fromSettings(s),
+              (PortSettings{TestFiles::systemPortName(4), 115200, 7, 2}));
 
+#ifndef _WIN32
     // Another family of devices for the numbers.
     qputenv("QUENDA_COM_PREFIX", "/dev/ttyUSB");
     EXPECT_EQ(PortSettings::fromSettings(s)->device, QStringLiteral("/dev/ttyUSB3"));
     qunsetenv("QUENDA_COM_PREFIX");
+#endif
 
     s.comDevice = "/dev/pts/7";  // a named device wins over the number
     EXPECT_EQ(PortSettings::fromSettings(s), (PortSettings{"/dev/pts/7", 115200, 7, 2}));

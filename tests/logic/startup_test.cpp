@@ -4,10 +4,12 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <functional>
+#include <vector>
 
 #include "core/app_state.h"
 #include "core/command_file.h"
 #include "core/first_start.h"
+#include "core/program_folder.h"
 #include "core/settings_file.h"
 #include "core/startup.h"
 #include "core/text_codec.h"
@@ -66,7 +68,7 @@ TEST_F(StartupTest, ReadsSettingsThenTheCommandFileThenPortAndInterval) {
     ASSERT_EQ(state.table.commandCount(), 1);
     EXPECT_EQ(state.table.caption(0), QStringLiteral("TV"));
     EXPECT_EQ(state.table.slot(1).code, QStringLiteral(" 1F 2E"));
-    EXPECT_EQ(result.port, (PortSettings{"/dev/ttyS2", 19200, 7, 2}));
+    EXPECT_EQ(result.port, (PortSettings{TestFiles::systemPortName(3), 19200, 7, 2}));
     EXPECT_EQ(result.recognitionIntervalMs, 250);
 }
 
@@ -77,14 +79,21 @@ TEST_F(StartupTest, AMissingOversizedOrIrregularCommandFileIsReportedAndStartUpG
     const QString missing = state.programFolder + QStringLiteral("gone.pci");
     const QString oversized = state.programFolder + QStringLiteral("huge.pci");
     ASSERT_TRUE(TestFiles::writeBytes(oversized, QByteArray(TextFile::kMaxBytes + 1, 'x')));
+    const QString folder = state.programFolder + QStringLiteral("folder.pci");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    std::vector<std::pair<QString, QString>> cases = {
+        {missing, missing}, {oversized, QString()}, {folder, QString()}};
+#ifndef _WIN32
     const QString pipe = state.programFolder + QStringLiteral("pipe.pci");
     const TestFiles::NamedPipe named(pipe);
     ASSERT_TRUE(named.made());
-    const QString folder = state.programFolder + QStringLiteral("folder.pci");
-    ASSERT_TRUE(QDir().mkdir(folder));
-    for (const auto& [file, pathAfter] :
-         {std::pair{missing, missing}, std::pair{oversized, QString()}, std::pair{pipe, QString()},
-          std::pair{folder, QString()}}) {
+    cases.emplace_back(pipe, QString());
+#else
+    // Devices Windows names in every folder.
+    cases.emplace_back(QStringLiteral("NUL"), QString());
+    cases.emplace_back(QStringLiteral("com3.pci"), QString());
+#endif
+    for (const auto& [file, pathAfter] : cases) {
         SCOPED_TRACE(file.toStdString());
         errors.messages.clear();
         writeSettings({"Load file: " + file});
@@ -93,7 +102,7 @@ TEST_F(StartupTest, AMissingOversizedOrIrregularCommandFileIsReportedAndStartUpG
         EXPECT_TRUE(errors.messages[0].contains(file)) << errors.messages[0].toStdString();
         EXPECT_EQ(state.table.nodeCount(), 0);
         EXPECT_EQ(state.commandFilePath, pathAfter);
-        EXPECT_EQ(result.port, (PortSettings{"/dev/ttyS2", 19200, 7, 2}));
+        EXPECT_EQ(result.port, (PortSettings{TestFiles::systemPortName(3), 19200, 7, 2}));
         EXPECT_EQ(result.recognitionIntervalMs, 250);
     }
 }
@@ -142,7 +151,7 @@ TEST_F(StartupTest, MissingKeysTakeDefaultsAtStartUp) {
     ASSERT_EQ(TextFile::write(state.settingsPath(), {"Load file: " + remotePath}), QString());
     const StartupResult result = Startup::run(state, errors);
     EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join('\n').toStdString();
-    EXPECT_EQ(result.port, (PortSettings{"/dev/ttyS0", 9600, 8, 1}));
+    EXPECT_EQ(result.port, (PortSettings{TestFiles::systemPortName(1), 9600, 8, 1}));
     EXPECT_EQ(result.recognitionIntervalMs, 100);
     EXPECT_EQ(state.settings.language, QStringLiteral("English"));
     EXPECT_EQ(state.table.commandCount(), 1);
@@ -190,12 +199,37 @@ TEST(FirstStart, CreatesSettingsInTheLocaleLanguageAndALoadableSample) {
         EXPECT_EQ(state.commandFilePath, folder + QStringLiteral("sample.pci"));
         EXPECT_TRUE(QFileInfo::exists(state.commandFilePath));
         EXPECT_GT(state.table.commandCount(), 0);
-        EXPECT_EQ(result.port, (PortSettings{"/dev/ttyS0", 9600, 8, 1}));
+        EXPECT_EQ(result.port, (PortSettings{TestFiles::systemPortName(1), 9600, 8, 1}));
         EXPECT_EQ(result.recognitionIntervalMs, 100);
         // Everything but the language and the file to load is the default.
         SettingsRecord expected = SettingsRecord::defaults(c.language);
         expected.loadFile = state.settings.loadFile;
         EXPECT_EQ(state.settings, expected);
+    }
+}
+
+// The per-user folder is where the system keeps a user's settings, named by its
+// variable, with the system's usual place when the variable is unset.
+TEST(ProgramFolder, PerUserFolderFollowsTheSystemsVariable) {
+#ifdef _WIN32
+    const char* variable = "APPDATA";
+    const QString unsetPlace = QDir::homePath() + QStringLiteral("/AppData/Roaming/Quenda");
+    const QString setPlace = QStringLiteral("C:/Users/someone/AppData/Roaming/Quenda");
+    const QByteArray given = "C:\\Users\\someone\\AppData\\Roaming";
+#else
+    const char* variable = "XDG_CONFIG_HOME";
+    const QString unsetPlace = QDir::homePath() + QStringLiteral("/.config/quenda");
+    const QString setPlace = QStringLiteral("/srv/someone/config/quenda");
+    const QByteArray given = "/srv/someone/config";
+#endif
+    const QByteArray saved = qgetenv(variable);
+    const bool wasSet = qEnvironmentVariableIsSet(variable);
+    qputenv(variable, given);
+    EXPECT_EQ(ProgramFolder::perUserDir(), setPlace);
+    qunsetenv(variable);
+    EXPECT_EQ(ProgramFolder::perUserDir(), unsetPlace);
+    if (wasSet) {
+        qputenv(variable, saved);
     }
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -39,6 +41,16 @@ inline QByteArray crlf(const QStringList& lines) {
     return bytes;
 }
 
+// The device the program opens for "COM n": the system's own name of the n-th port.
+inline QString systemPortName(int n) {
+#ifdef _WIN32
+    return QStringLiteral("COM%1").arg(n);
+#else
+    return QStringLiteral("/dev/ttyS%1").arg(n - 1);
+#endif
+}
+
+#ifndef _WIN32
 // A named pipe no one writes to. Code that should refuse it unopened would wait in
 // open() or read() for ever: after `limit` this opens and closes the writer's end
 // again and again, so such code gets an empty file and the test fails instead of
@@ -84,5 +96,6 @@ class NamedPipe {
     bool done_ = false;
     std::thread freer_;
 };
+#endif
 
 }  // namespace TestFiles

@@ -237,13 +237,15 @@ TEST(SerialLink, ErrorsThatMeanTheDeviceIsGone) {
     }
 }
 
-// A port that does not open is looked for again only when its device is missing; a
-// device that is there but refuses waits for the settings dialog.
+// A port that does not open is looked for again only when its device is missing (a
+// path or a port name the system does not have); a device that is there but refuses
+// waits for the settings dialog.
 TEST(SerialLink, OnlyAMissingDeviceIsLookedForAfterAFailedOpen) {
     QTemporaryDir dir;
     QFile plain(dir.filePath("plain"));  // there, but no terminal
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
-    for (const QString& device : {dir.filePath("receiver"), plain.fileName()}) {
+    for (const QString& device :
+         {dir.filePath("receiver"), QStringLiteral("QUENDA_NO_PORT9"), plain.fileName()}) {
         SerialLink link;
         EXPECT_FALSE(link.open({device, 9600, 8, 1}));
         EXPECT_EQ(link.waitingForDevice(), device != plain.fileName()) << device.toStdString();
