@@ -10,16 +10,6 @@
 
 namespace {
 
-// The file a write to `path` lands in: the target of a link, else the path itself.
-QString finalName(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.isSymLink()) {
-        return info.absoluteFilePath();
-    }
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? info.symLinkTarget() : canonical;
-}
-
 // A new file "<name>.XXXXXX" beside `name`, made by this call only; -1 with errno
 // set when none can be made. It has the usual permissions (0666 less the umask).
 int createTemporary(const QByteArray& name, QByteArray* temporary) {
@@ -73,7 +63,7 @@ void syncFolder(const QByteArray& folder) {
 namespace AtomicFile {
 
 Result replace(const QString& path, const QByteArray& bytes) {
-    const QString target = finalName(path);
+    const QString target = AtomicFile::finalName(path);
     Result result;
     result.folder = QFileInfo(target).absolutePath();
     const QByteArray name = QFile::encodeName(target);

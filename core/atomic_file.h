@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFileInfo>
 #include <QString>
 
 // Replaces a file whole: the bytes go to a new file beside it, are flushed to the
@@ -20,5 +21,15 @@ struct Result {
 // A link is followed: its target is replaced and the link stays. The new file keeps
 // the old one's permission bits; a new name gets the usual ones (0666 less umask).
 Result replace(const QString& path, const QByteArray& bytes);
+
+// The file a write to `path` lands in: the target of a link, else the path itself.
+inline QString finalName(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.isSymLink()) {
+        return info.absoluteFilePath();
+    }
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.symLinkTarget() : canonical;
+}
 
 }  // namespace AtomicFile

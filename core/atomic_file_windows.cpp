@@ -16,16 +16,6 @@ const wchar_t* native(const QString& path) {
     return reinterpret_cast<const wchar_t*>(path.utf16());
 }
 
-// The file a write to `path` lands in: the target of a link, else the path itself.
-QString finalName(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.isSymLink()) {
-        return info.absoluteFilePath();
-    }
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? info.symLinkTarget() : canonical;
-}
-
 // The system's error as the error number the messages are told in.
 int errorNumber(DWORD error) {
     switch (error) {
@@ -92,9 +82,9 @@ bool writeAll(HANDLE file, const QByteArray& bytes) {
 namespace AtomicFile {
 
 Result replace(const QString& path, const QByteArray& bytes) {
-    const QString target = QDir::toNativeSeparators(finalName(path));
+    const QString target = QDir::toNativeSeparators(AtomicFile::finalName(path));
     Result result;
-    result.folder = QFileInfo(finalName(path)).absolutePath();
+    result.folder = QFileInfo(AtomicFile::finalName(path)).absolutePath();
     QString temporary;
     const HANDLE file = createTemporary(target, &temporary);
     if (file == INVALID_HANDLE_VALUE) {
