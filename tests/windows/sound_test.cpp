@@ -22,6 +22,10 @@ struct SoundTest : ::testing::Test {
     QStringList said;
     WinSoundPlayer player{[this](const QString& text) { said << text; }};
 
+    // The output is the run's sound server (under Wine: PulseAudio's null sink); without
+    // one, winmm would still say what it plays, and nothing would be heard.
+    void SetUp() override { ASSERT_GT(waveOutGetNumDevs(), 0u) << "no sound output"; }
+
     // A silent WAV file of that many milliseconds (8 kHz, 8 bits, mono).
     QString wave(const QString& name, int ms) {
         const quint32 samples = quint32(8 * ms);
