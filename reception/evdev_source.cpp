@@ -1,5 +1,6 @@
 #include "reception/evdev_source.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <linux/input.h>
 #include <sys/ioctl.h>
@@ -7,6 +8,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <cstring>
 
 namespace {
 
@@ -46,6 +48,13 @@ bool mayReportScancodes(int fd) {
 int EvdevSource::openDevice(const QString& path, QString& refusal) {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
+        if (errno == EACCES) {
+            // What to do about it, beside the system's word.
+            refusal = QString::fromLocal8Bit(strerror(EACCES)) +
+                      QStringLiteral(
+                          " (reading input devices takes membership of the group "
+                          "\"input\"; join it and log in again)");
+        }
         return -1;
     }
     if (!mayReportScancodes(fd)) {
