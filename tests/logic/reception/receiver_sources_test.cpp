@@ -134,7 +134,7 @@ TEST(ReceiverDevice, KindOfTheSettingsDevice) {
 // A press's code joins the buffer as it is: one change, no start symbol cut away from
 // it and no byte filter, and the pass matches it whole.
 TEST_F(ReceptionTest, APressIsMatchedWhole) {
-    state.settings.recognizeStartSymbol = QStringLiteral("4B");  // "K" of KEY_OK
+    state.settings.recognizeStartSymbol = QStringLiteral("E");  // in both codes
     state.settings.recognizeDelete[0] = QStringLiteral("20");
     fillTable(state.table, {{"Ok", " tv:KEY_OK"}, {"Scan", " S10EF"}});
     QTemporaryDir dir;
