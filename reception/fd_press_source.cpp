@@ -19,6 +19,11 @@ bool meansMissing(int error) {
 
 }  // namespace
 
+FdPressSource::FdPressSource(QObject* parent) : PressSource(parent) {
+    retry_.setInterval(kRetryMs);
+    connect(&retry_, &QTimer::timeout, this, &FdPressSource::retryOpen);
+}
+
 FdPressSource::~FdPressSource() {
     closeDescriptor();
 }
@@ -26,37 +31,31 @@ FdPressSource::~FdPressSource() {
 bool FdPressSource::open(const QString& path) {
     close();
     path_ = path;
-    if (!retryConnected_) {
-        retry_.setInterval(kRetryMs);
-        connect(&retry_, &QTimer::timeout, this, &FdPressSource::retryOpen);
-        retryConnected_ = true;
-    }
-    if (openNow()) {
+    const int error = openNow();
+    if (error == 0) {
         return true;
     }
-    if (meansMissing(errno)) {
+    if (meansMissing(error)) {
         retry_.start();
     }
     return false;
 }
 
-// Opens the device; on failure errno tells why (0 for the device's own refusal).
-bool FdPressSource::openNow() {
+int FdPressSource::openNow() {
     QString refusal;
     errno = 0;
     const int fd = openDevice(path_, refusal);
     if (fd < 0) {
-        const int error = errno;
+        const int error = refusal.isEmpty() ? errno : -1;
         error_ = refusal.isEmpty() ? systemReason(error) : refusal;
-        errno = refusal.isEmpty() ? error : 0;
-        return false;
+        return error;
     }
     fd_ = fd;
     error_.clear();
     reset();
     notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
     connect(notifier_.get(), &QSocketNotifier::activated, this, &FdPressSource::readAvailable);
-    return true;
+    return 0;
 }
 
 void FdPressSource::close() {
@@ -113,7 +112,7 @@ void FdPressSource::failed(const QString& reason) {
 }
 
 void FdPressSource::retryOpen() {
-    if (!openNow()) {
+    if (openNow() != 0) {
         return;
     }
     retry_.stop();

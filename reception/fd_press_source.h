@@ -13,7 +13,7 @@
 // seconds until it is back.
 class FdPressSource : public PressSource {
   public:
-    using PressSource::PressSource;
+    explicit FdPressSource(QObject* parent = nullptr);
     ~FdPressSource() override;
 
     // Presses kept while nobody takes them; later ones are dropped.
@@ -28,14 +28,17 @@ class FdPressSource : public PressSource {
 
   protected:
     // Opens the device for reading without blocking: its descriptor, or -1 with errno
-    // set. May refuse a device that is there with its own reason (`refusal`).
+    // set, or -1 with a reason of its own in `refusal` for a device that is there but
+    // will not do.
     virtual int openDevice(const QString& path, QString& refusal) = 0;
     // The presses of the bytes read; a device opened anew starts with reset().
     virtual QList<Press> decode(QByteArrayView bytes) = 0;
     virtual void reset() = 0;
 
   private:
-    bool openNow();
+    // 0 when the device opened; else the system's error number, or -1 when the
+    // device refused with a reason of its own.
+    int openNow();
     void readAvailable();
     void failed(const QString& reason);
     void retryOpen();
@@ -47,5 +50,4 @@ class FdPressSource : public PressSource {
     std::unique_ptr<QSocketNotifier> notifier_;
     QTimer retry_;
     QList<Press> waiting_;
-    bool retryConnected_ = false;
 };
