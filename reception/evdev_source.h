@@ -14,7 +14,7 @@ class EvdevSource : public FdPressSource {
 
   protected:
     int openDevice(const QString& path, QString& refusal) override;
-    QList<Press> decode(QByteArrayView bytes) override { return events_.feed(bytes); }
+    QList<DecodedPress> decode(QByteArrayView bytes) override { return events_.feed(bytes); }
     void reset() override { events_.reset(); }
 
   private:

@@ -82,7 +82,7 @@ void FdPressSource::readAvailable() {
     while (fd_ >= 0) {
         const ssize_t got = ::read(fd_, buffer, sizeof buffer);
         if (got > 0) {
-            for (const Press& press : decode(QByteArrayView(buffer, got))) {
+            for (const DecodedPress& press : decode(QByteArrayView(buffer, got))) {
                 if (waiting_.size() < kMaxWaiting) {
                     waiting_ << press;
                 }
@@ -119,6 +119,6 @@ void FdPressSource::retryOpen() {
     Q_EMIT back(path_);
 }
 
-QList<Press> FdPressSource::takePresses() {
+QList<DecodedPress> FdPressSource::takePresses() {
     return std::exchange(waiting_, {});
 }

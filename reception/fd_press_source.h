@@ -24,7 +24,7 @@ class FdPressSource : public PressSource {
     bool isOpen() const override { return fd_ >= 0; }
     bool waitingForDevice() const override { return retry_.isActive(); }
     QString errorString() const override { return error_; }
-    QList<Press> takePresses() override;
+    QList<DecodedPress> takePresses() override;
 
   protected:
     // Opens the device for reading without blocking: its descriptor, or -1 with errno
@@ -32,7 +32,7 @@ class FdPressSource : public PressSource {
     // will not do.
     virtual int openDevice(const QString& path, QString& refusal) = 0;
     // The presses of the bytes read; a device opened anew starts with reset().
-    virtual QList<Press> decode(QByteArrayView bytes) = 0;
+    virtual QList<DecodedPress> decode(QByteArrayView bytes) = 0;
     virtual void reset() = 0;
 
   private:
@@ -49,5 +49,5 @@ class FdPressSource : public PressSource {
     QString error_;
     std::unique_ptr<QSocketNotifier> notifier_;
     QTimer retry_;
-    QList<Press> waiting_;
+    QList<DecodedPress> waiting_;
 };

@@ -51,8 +51,8 @@ QString InputEvents::enabledProtocol(QByteArrayView protocolsFile) {
     return names.size() == 1 ? names.first() : QString();
 }
 
-QList<Press> InputEvents::feed(QByteArrayView bytes) {
-    QList<Press> presses;
+QList<DecodedPress> InputEvents::feed(QByteArrayView bytes) {
+    QList<DecodedPress> presses;
     partial_ += bytes;
     qsizetype at = 0;
     for (; partial_.size() - at >= kRecordSize; at += kRecordSize) {
@@ -67,7 +67,7 @@ QList<Press> InputEvents::feed(QByteArrayView bytes) {
 }
 
 void InputEvents::take(quint16 type, quint16 code, qint32 value, qint64 microseconds,
-                       QList<Press>& out) {
+                       QList<DecodedPress>& out) {
     if (type == EV_MSC && code == MSC_SCAN) {
         scancode_ = quint32(value);
     } else if (type == EV_KEY && value == 2) {
@@ -81,7 +81,7 @@ void InputEvents::take(quint16 type, quint16 code, qint32 value, qint64 microsec
             const qint64 sinceLast = microseconds - lastMicroseconds_;
             const bool sameSoon = lastScancode_ == scancode_ && sinceLast >= 0 &&
                                   sinceLast <= qint64(repeatPeriodMs(protocol_) + kLateMs) * 1000;
-            out << Press{codeText(*scancode_, protocol_), keyRepeated_ || sameSoon};
+            out << DecodedPress{codeText(*scancode_, protocol_), keyRepeated_ || sameSoon};
             lastScancode_ = scancode_;
             lastMicroseconds_ = microseconds;
         }

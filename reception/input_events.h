@@ -33,12 +33,13 @@ class InputEvents {
 
     // Bytes as read from the device, in any pieces: the presses of the reports they
     // complete. A piece that ends within a record keeps it for the next call.
-    QList<Press> feed(QByteArrayView bytes);
+    QList<DecodedPress> feed(QByteArrayView bytes);
     // Starts again, for a device opened anew.
     void reset();
 
   private:
-    void take(quint16 type, quint16 code, qint32 value, qint64 microseconds, QList<Press>& out);
+    void take(quint16 type, quint16 code, qint32 value, qint64 microseconds,
+              QList<DecodedPress>& out);
 
     QString protocol_;
     QByteArray partial_;

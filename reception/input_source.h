@@ -36,11 +36,11 @@ class InputSource : public QObject {
 // One button press as a receiver that decodes the remote itself reports it: the code
 // text the reception buffer takes, and whether the receiver marked it as a repeat of
 // a held button.
-struct Press {
+struct DecodedPress {
     QString code;
     bool markedRepeat = false;
 
-    bool operator==(const Press&) const = default;
+    bool operator==(const DecodedPress&) const = default;
 };
 
 // A receiver that hands over whole presses (a kernel input device, lircd) instead of
@@ -53,7 +53,7 @@ class PressSource : public InputSource {
     // (waitingForDevice()) and `back` is said once it opens.
     virtual bool open(const QString& path) = 0;
     // The presses read since the last call, oldest first.
-    virtual QList<Press> takePresses() = 0;
+    virtual QList<DecodedPress> takePresses() = 0;
 
     // A source for the kind (not Serial). Where the system has no such receivers, one
     // that never opens and says so.

@@ -48,7 +48,7 @@ bool printable(QByteArrayView name) {
 
 }  // namespace
 
-std::optional<Press> LircdLines::parse(QByteArrayView line) {
+std::optional<DecodedPress> LircdLines::parse(QByteArrayView line) {
     if (line.endsWith('\r')) {
         line.chop(1);
     }
@@ -63,13 +63,13 @@ std::optional<Press> LircdLines::parse(QByteArrayView line) {
     if (!ok) {
         return std::nullopt;
     }
-    return Press{
+    return DecodedPress{
         QLatin1Char(' ') + QString::fromUtf8(f[3]) + QLatin1Char(':') + QString::fromUtf8(f[2]),
         repeat > 0};
 }
 
-QList<Press> LircdLines::feed(QByteArrayView bytes) {
-    QList<Press> presses;
+QList<DecodedPress> LircdLines::feed(QByteArrayView bytes) {
+    QList<DecodedPress> presses;
     while (!bytes.isEmpty()) {
         const qsizetype end = bytes.indexOf('\n');
         const QByteArrayView piece = end < 0 ? bytes : bytes.first(end);
@@ -92,7 +92,7 @@ QList<Press> LircdLines::feed(QByteArrayView bytes) {
     return presses;
 }
 
-void LircdLines::takeLine(QByteArrayView line, QList<Press>& presses) {
+void LircdLines::takeLine(QByteArrayView line, QList<DecodedPress>& presses) {
     if (line.endsWith('\r')) {
         line.chop(1);
     }
@@ -105,7 +105,7 @@ void LircdLines::takeLine(QByteArrayView line, QList<Press>& presses) {
         replyLinesLeft_ = line == "END" ? 0 : replyLinesLeft_ - 1;
         return;
     }
-    if (std::optional<Press> press = parse(line)) {
+    if (std::optional<DecodedPress> press = parse(line)) {
         presses << *press;
     }
 }

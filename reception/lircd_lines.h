@@ -20,16 +20,16 @@ class LircdLines {
     static constexpr int kMaxReplyLines = 64;
 
     // One line without its end; none when it is no press.
-    static std::optional<Press> parse(QByteArrayView line);
+    static std::optional<DecodedPress> parse(QByteArrayView line);
 
     // Bytes as they come from the socket, in any pieces: the presses of the lines they
     // complete.
-    QList<Press> feed(QByteArrayView bytes);
+    QList<DecodedPress> feed(QByteArrayView bytes);
     // Starts again, for a new connection.
     void reset();
 
   private:
-    void takeLine(QByteArrayView line, QList<Press>& presses);
+    void takeLine(QByteArrayView line, QList<DecodedPress>& presses);
 
     QByteArray partial_;
     bool overlong_ = false;  // the line being read went past kMaxLine

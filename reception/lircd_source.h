@@ -11,7 +11,7 @@ class LircdSource : public FdPressSource {
 
   protected:
     int openDevice(const QString& path, QString& refusal) override;
-    QList<Press> decode(QByteArrayView bytes) override { return lines_.feed(bytes); }
+    QList<DecodedPress> decode(QByteArrayView bytes) override { return lines_.feed(bytes); }
     void reset() override { lines_.reset(); }
 
   private:

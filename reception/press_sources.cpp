@@ -16,7 +16,7 @@ class UnavailableSource : public PressSource {
     QString errorString() const override {
         return QStringLiteral("input devices and lircd are read on Linux only");
     }
-    QList<Press> takePresses() override { return {}; }
+    QList<DecodedPress> takePresses() override { return {}; }
 };
 
 }  // namespace

@@ -111,7 +111,7 @@ void Reception::takePresses() {
     if (passRunning_ || !presses_) {
         return;
     }
-    for (const Press& press : presses_->takePresses()) {
+    for (const DecodedPress& press : presses_->takePresses()) {
         receivePress(press.code, press.markedRepeat);
     }
 }

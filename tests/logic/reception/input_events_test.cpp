@@ -38,7 +38,7 @@ TEST(InputEvents, Reports) {
         const char* name;
         QString protocol;
         QByteArray bytes;
-        QList<Press> presses;
+        QList<DecodedPress> presses;
     };
     const QList<Case> cases = {
         {"a scancode", {}, frame(0, 0x10ef), {{" S10EF", false}}},
@@ -80,7 +80,7 @@ TEST(InputEvents, Reports) {
         for (const qsizetype piece :
              {qsizetype(1), qsizetype(5), qsizetype(InputEvents::kRecordSize + 3)}) {
             InputEvents cut(c.protocol);
-            QList<Press> got;
+            QList<DecodedPress> got;
             for (qsizetype at = 0; at < c.bytes.size(); at += piece) {
                 got +=
                     cut.feed(QByteArrayView(c.bytes).sliced(at, qMin(piece, c.bytes.size() - at)));
@@ -93,7 +93,7 @@ TEST(InputEvents, Reports) {
     InputEvents events;
     events.feed(frame(0, 0x10ef) + QByteArray(5, 'x'));
     events.reset();
-    EXPECT_EQ(events.feed(frame(50, 0x10ef)), (QList<Press>{{" S10EF", false}}));
+    EXPECT_EQ(events.feed(frame(50, 0x10ef)), (QList<DecodedPress>{{" S10EF", false}}));
 }
 
 // Random bytes of any length never crash the decoder.
@@ -105,7 +105,7 @@ TEST(InputEvents, RandomBytes) {
         for (char& b : bytes) {
             b = char(random.bounded(4) == 0 ? random.bounded(256) : random.bounded(5));
         }
-        for (const Press& press : events.feed(bytes)) {
+        for (const DecodedPress& press : events.feed(bytes)) {
             EXPECT_TRUE(press.code.startsWith(QLatin1String(" S"))) << press.code.toStdString();
         }
     }

@@ -16,15 +16,16 @@
 TEST(LircdLines, Lines) {
     struct Case {
         QByteArray line;
-        std::optional<Press> press;
+        std::optional<DecodedPress> press;
     };
     const Case cases[] = {
-        {"00000000000010ef 00 KEY_OK tv", Press{" tv:KEY_OK", false}},
-        {"00000000000010ef 01 KEY_OK tv", Press{" tv:KEY_OK", true}},
-        {"00000000000010ef 1a KEY_OK tv", Press{" tv:KEY_OK", true}},
-        {"10EF 0 KEY_VOLUMEUP  Samsung_BN59\r", Press{" Samsung_BN59:KEY_VOLUMEUP", false}},
-        {"\t10ef\t00\tplay\tdvd ", Press{" dvd:play", false}},
-        {"00000000000010ef 00 \xD0\x9E\xD0\x9A tv", Press{QString::fromUtf8(" tv:ОК"), false}},
+        {"00000000000010ef 00 KEY_OK tv", DecodedPress{" tv:KEY_OK", false}},
+        {"00000000000010ef 01 KEY_OK tv", DecodedPress{" tv:KEY_OK", true}},
+        {"00000000000010ef 1a KEY_OK tv", DecodedPress{" tv:KEY_OK", true}},
+        {"10EF 0 KEY_VOLUMEUP  Samsung_BN59\r", DecodedPress{" Samsung_BN59:KEY_VOLUMEUP", false}},
+        {"\t10ef\t00\tplay\tdvd ", DecodedPress{" dvd:play", false}},
+        {"00000000000010ef 00 \xD0\x9E\xD0\x9A tv",
+         DecodedPress{QString::fromUtf8(" tv:ОК"), false}},
         {"", std::nullopt},
         {"BEGIN", std::nullopt},
         {"SIGHUP", std::nullopt},
@@ -54,17 +55,18 @@ TEST(LircdLines, StreamInPieces) {
         "10ef 02 KEY_OK tv\r\n"
         "20df 00 KEY_UP tv\n"
         "30cf 00 KEY_UNFINISHED tv";
-    const QList<Press> expected = {
+    const QList<DecodedPress> expected = {
         {" tv:KEY_OK", false}, {" tv:KEY_OK", true}, {" tv:KEY_UP", false}};
     for (const qsizetype piece : {qsizetype(1), qsizetype(2), qsizetype(7), qsizetype(5000)}) {
         LircdLines lines;
-        QList<Press> got;
+        QList<DecodedPress> got;
         for (qsizetype at = 0; at < stream.size(); at += piece) {
             got += lines.feed(QByteArrayView(stream).sliced(at, qMin(piece, stream.size() - at)));
         }
         EXPECT_EQ(got, expected) << "pieces of " << piece;
         lines.reset();  // a new connection: the unfinished line is gone
-        EXPECT_EQ(lines.feed("\n40bf 00 KEY_DOWN tv\n"), (QList<Press>{{" tv:KEY_DOWN", false}}));
+        EXPECT_EQ(lines.feed("\n40bf 00 KEY_DOWN tv\n"),
+                  (QList<DecodedPress>{{" tv:KEY_DOWN", false}}));
     }
     // A reply that never ends silences the remote for a bounded number of lines only.
     LircdLines lines;
@@ -87,7 +89,7 @@ TEST(LircdLines, RandomBytes) {
             b = alphabet[random.bounded(int(sizeof alphabet - 1))];
         }
         LircdLines lines;
-        for (const Press& press : lines.feed(bytes)) {
+        for (const DecodedPress& press : lines.feed(bytes)) {
             EXPECT_TRUE(press.code.startsWith(QLatin1Char(' ')) &&
                         press.code.contains(QLatin1Char(':')))
                 << press.code.toStdString();
