@@ -40,7 +40,7 @@ bool stopBitsOf(int bits, QSerialPort::StopBits& out) {
 
 }  // namespace
 
-SerialLink::SerialLink(QObject* parent) : QObject(parent) {
+SerialLink::SerialLink(QObject* parent) : InputSource(parent) {
     connect(&port_, &QSerialPort::readyRead, this, &SerialLink::readyRead);
     // Queued: the port is closed after it has finished reporting, never inside its
     // own read handler.
