@@ -137,8 +137,8 @@ int spawnProgram(const QString& program, const QStringList& words) {
     if (error != ENOEXEC || !looksLikeText(program)) {
         return error;
     }
-    return spawnDetached(QStringLiteral("/bin/sh"),
-                         QStringList{words.first(), program} + words.mid(1));
+    const QString shell = QStringLiteral("/bin/sh");
+    return spawnDetached(shell, QStringList{shell, program} + words.mid(1));
 }
 
 QString errorText(int error) {
