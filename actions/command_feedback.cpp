@@ -21,13 +21,15 @@ bool keepsOwnWindow(const QString& runAction) {
 
 CommandFeedback::CommandFeedback(const AppState& state, Platform& platform, IconFlash& flash,
                                  HintDisplay& hint, Waiter& waiter,
-                                 std::function<void()> closeCountdowns)
+                                 std::function<void()> closeCountdowns,
+                                 std::function<bool()> powerCountdownRunning)
     : state_(state),
       platform_(platform),
       flash_(flash),
       hint_(hint),
       waiter_(waiter),
-      closeCountdowns_(std::move(closeCountdowns)) {}
+      closeCountdowns_(std::move(closeCountdowns)),
+      powerCountdownRunning_(std::move(powerCountdownRunning)) {}
 
 int CommandFeedback::hintCloseMs(const QString& showTimeCommand) {
     const std::optional<int> seconds = NumberText::toInt(showTimeCommand);
@@ -54,7 +56,8 @@ void CommandFeedback::afterMatch(int slot, const QString& statusText, const QStr
     flashAndSound(soundFile);
     if (slot <= 0 || slot >= CommandTable::kSlots ||
         state_.settings.showCommand != Vocabulary::kYes ||
-        keepsOwnWindow(state_.table.slot(slot).runAction)) {
+        keepsOwnWindow(state_.table.slot(slot).runAction) ||
+        (powerCountdownRunning_ && powerCountdownRunning_())) {
         return;
     }
     if (closeCountdowns_) {
@@ -65,7 +68,8 @@ void CommandFeedback::afterMatch(int slot, const QString& statusText, const QStr
 
 void CommandFeedback::beforeSwitch(const QString& statusText, const QString& soundFile) {
     flashAndSound(soundFile);
-    if (state_.settings.showCommand == Vocabulary::kYes) {
+    if (state_.settings.showCommand == Vocabulary::kYes &&
+        !(powerCountdownRunning_ && powerCountdownRunning_())) {
         showHint(statusText, HintPlacement::kSwitchExtraHeight);
     }
 }

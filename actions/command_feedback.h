@@ -23,9 +23,12 @@ class HintDisplay {
 class CommandFeedback {
   public:
     // `closeCountdowns` closes the shutdown, reboot and timer countdown windows so
-    // that they do not cover the hint.
+    // that they do not cover the hint. `powerCountdownRunning` tells whether a
+    // shutdown or reboot count runs: its window then stays in front and no hint
+    // shows, since each tick would show the count over the hint again.
     CommandFeedback(const AppState& state, Platform& platform, IconFlash& flash, HintDisplay& hint,
-                    Waiter& waiter, std::function<void()> closeCountdowns);
+                    Waiter& waiter, std::function<void()> closeCountdowns,
+                    std::function<bool()> powerCountdownRunning = {});
 
     // After a matched command of a recognition pass (and after its combination).
     // `slot` is the selected node, `statusText` the status bar's text (a blank and
@@ -36,6 +39,7 @@ class CommandFeedback {
 
     // The command-file switch's own feedback, given before the new table replaces
     // the old one: no countdown window is closed and the hint is as tall as its text.
+    // Neither shows a hint while a power countdown runs.
     void beforeSwitch(const QString& statusText, const QString& soundFile);
 
     // How long the hint stays: showTimeCommand seconds; 0 keeps it until something
@@ -53,4 +57,5 @@ class CommandFeedback {
     HintDisplay& hint_;
     Waiter& waiter_;
     std::function<void()> closeCountdowns_;
+    std::function<bool()> powerCountdownRunning_;
 };

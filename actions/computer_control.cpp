@@ -16,11 +16,12 @@ ComputerControl::ComputerControl(const AppState& state, Platform& platform, Erro
       closeTimerAndHint_(std::move(closeTimerAndHint)) {}
 
 void ComputerControl::shutdownAtZero() {
-    act(shutdown_, &Platform::powerOff, state_.messages.text(Messages::Id::ShutdownRefused));
+    act(shutdown_, &Platform::powerOff, Messages::Id::ShutdownRefused,
+        Messages::Id::ShutdownUnanswered);
 }
 
 void ComputerControl::rebootAtZero() {
-    act(reboot_, &Platform::reboot, state_.messages.text(Messages::Id::RestartRefused));
+    act(reboot_, &Platform::reboot, Messages::Id::RestartRefused, Messages::Id::RestartUnanswered);
 }
 
 void ComputerControl::run(const Command& command) {
@@ -62,12 +63,14 @@ void ComputerControl::start(Countdown& own, Countdown& other) {
     }
 }
 
-void ComputerControl::act(Countdown& countdown, bool (Platform::*request)(),
-                          const QString& failure) {
+void ComputerControl::act(Countdown& countdown, bool (Platform::*request)(), Messages::Id refused,
+                          Messages::Id unanswered) {
     if ((platform_.*request)()) {
         return;
     }
     countdown.close();
+    const QString failure =
+        state_.messages.text(platform_.powerUnanswered() ? unanswered : refused);
     const QString reason = platform_.powerFailure();
     errors_.report(reason.isEmpty() ? failure : failure + QStringLiteral(": ") + reason);
 }

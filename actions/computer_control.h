@@ -34,8 +34,10 @@ class ComputerControl : public ComputerAction {
     void start(Countdown& own, Countdown& other);
     // At zero. typeSystem chooses only how a Windows backend asks its system to shut
     // down (its flags and privilege); here the request goes to the platform as is.
-    // A refusal is reported with the system's reason and the window is hidden.
-    void act(Countdown& countdown, bool (Platform::*request)(), const QString& failure);
+    // A refusal is reported with the system's reason and the window is hidden; a
+    // request the system left unanswered is reported as one that may still happen.
+    void act(Countdown& countdown, bool (Platform::*request)(), Messages::Id refused,
+             Messages::Id unanswered);
 
     const AppState& state_;
     Platform& platform_;

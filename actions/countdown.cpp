@@ -68,17 +68,21 @@ void Countdown::clicked() {
     }
 }
 
+// Each number shows for a whole second, the last one too: the action follows at
+// the tick after "1".
 void Countdown::Timer1Timer() {
     hide();
-    display_.setText(display_.word() + QLatin1Char(' ') + QString::number(seconds_));
-    --seconds_;
-    waiter_.wait(kShowDelayMs);
-    show();
-    if (seconds_ != 0) {
+    if (seconds_ > 0) {
+        display_.setText(display_.word() + QLatin1Char(' ') + QString::number(seconds_));
+        --seconds_;
+        waiter_.wait(kShowDelayMs);
+        show();
         return;
     }
     tick_.setEnabled(false);
     display_.setText(display_.word());
+    waiter_.wait(kShowDelayMs);
+    show();
     if (hooks_.atZero) {
         hooks_.atZero();
     }

@@ -8,10 +8,10 @@
 #include "core/interval_timer.h"
 
 // The countdown of one power action: one second after its command the window shows
-// the action word and the seconds left, once a second, and at zero the action
-// runs. The same command while the window shows cancels (the cancel word shows for
-// 3 seconds); the other action's command or a timer command stops it. A click on
-// the window cancels too, and so does anyone who calls cancelRunning().
+// the action word and the seconds left, once a second down to 1, and a second
+// after 1 the action word alone while the action runs. The same command while the window shows
+// cancels (the cancel word shows for 3 seconds); the other action's command or a timer command
+// stops it. A click on the window cancels too, and so does anyone who calls cancelRunning().
 class Countdown {
   public:
     // What the countdown asks of its owner.

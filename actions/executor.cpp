@@ -20,7 +20,16 @@ Executor::Executor(AppState& state, Platform& platform, ErrorReporter& errors, C
       memo_(memo),
       feedback_(feedback),
       waiter_(waiter),
-      host_(host) {}
+      host_(host) {
+    // A document's opener tells its failure when it ends, in the tray as well.
+    platform_.setLateStartFailureListener([this](const QString& line, const QString& reason) {
+        errors_.report(UserMessages::cannotStart(state_.messages, line, reason));
+    });
+}
+
+Executor::~Executor() {
+    platform_.setLateStartFailureListener({});
+}
 
 // Every test is made, always in this order; a slot holds one kind and one action,
 // so at most one applies, except that "Open" of a command file both starts it (in

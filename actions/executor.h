@@ -57,8 +57,13 @@ class Executor {
                  // pass simply ends
     };
 
+    // Also reports, as it does a start that failed at once, a start that the
+    // platform says failed later; until destroyed.
     Executor(AppState& state, Platform& platform, ErrorReporter& errors, CaptionMemo& memo,
              CommandFeedback& feedback, Waiter& waiter, ExecutorHost& host);
+    ~Executor();
+    Executor(const Executor&) = delete;
+    Executor& operator=(const Executor&) = delete;
 
     Outcome execute();
 

@@ -1,5 +1,7 @@
 #include "actions/mouse_control.h"
 
+#include <algorithm>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -21,6 +23,16 @@ const Direction kDirections[] = {
     {&Vocabulary::kDragLeft, -1, 0, true},       {&Vocabulary::kDragRight, 1, 0, true},
     {&Vocabulary::kDragTop, 0, -1, true},        {&Vocabulary::kDragBottom, 0, 1, true},
 };
+
+// A position moved by an offset; a sum beyond int stops at its bounds instead of
+// overflowing.
+QPoint offsetBy(QPoint from, qint64 dx, qint64 dy) {
+    const auto bounded = [](qint64 v) {
+        return int(std::clamp<qint64>(v, std::numeric_limits<int>::min(),
+                                      std::numeric_limits<int>::max()));
+    };
+    return {bounded(from.x() + dx), bounded(from.y() + dy)};
+}
 
 const Direction* directionOf(const QString& runAction) {
     for (const Direction& d : kDirections) {
@@ -130,7 +142,7 @@ void MouseControl::moveTo(const QString& xText, const QString& yText, QPoint ori
         errors_.report(NumberText::invalidIntegerMessage(x ? yText : xText));
         return;
     }
-    clicks_.cursorPoint = origin + QPoint(*x, *y);
+    clicks_.cursorPoint = offsetBy(origin, *x, *y);
     platform_.setCursorPos(clicks_.cursorPoint);
 }
 
@@ -172,7 +184,8 @@ void MouseControl::TimerMouseMoveTimer() {
         leftHeld_ = true;
         platform_.mouseDown(Platform::MouseButton::Left);
     }
-    platform_.setCursorPos(here + QPoint(direction_->dx, direction_->dy) * *step);
+    platform_.setCursorPos(
+        offsetBy(here, qint64(direction_->dx) * *step, qint64(direction_->dy) * *step));
     if (!continuous) {
         timer_.setEnabled(false);
         direction_ = nullptr;

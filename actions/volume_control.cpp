@@ -34,59 +34,84 @@ VolumeControl::~VolumeControl() {
 
 // Each channel keeps its own level; reading the leading hexadecimal digits of the
 // whole value instead would give neither channel's level whenever the right one is
-// low.
+// low. A read no server answered gives no levels: the 0 it reads is no volume.
 void VolumeControl::takeReference() {
-    std::tie(left_, right_) = unpack(platform_.waveVolume());
+    const std::uint32_t volume = platform_.waveVolume();
+    if (platform_.volumeReached()) {
+        std::tie(left_, right_) = unpack(volume);
+        referenced_ = true;
+    }
 }
 
-void VolumeControl::apply(std::uint16_t left, std::uint16_t right) {
+bool VolumeControl::haveReference() {
+    if (!referenced_) {
+        takeReference();
+    }
+    return referenced_;
+}
+
+bool VolumeControl::apply(std::uint16_t left, std::uint16_t right) {
     platform_.setWaveVolume(pack(left, right));
+    return platform_.volumeReached();
 }
 
 void VolumeControl::TimerVolConstTimer() {
-    apply(left_, right_);
+    if (haveReference()) {
+        apply(left_, right_);
+    }
 }
 
 // The working levels stay as they are: a step while muted makes the output audible
-// again, and the next "Mute" brings back the levels saved by the first.
+// again, and the next "Mute" brings back the levels saved by the first. A press no
+// server took changes nothing.
 void VolumeControl::toggleMute() {
     if (!muted_) {
-        muted_ = true;
-        savedLeft_ = left_;
-        savedRight_ = right_;
-        apply(kMutedLevel, kMutedLevel);
-    } else {
+        if (apply(kMutedLevel, kMutedLevel)) {
+            muted_ = true;
+            savedLeft_ = left_;
+            savedRight_ = right_;
+        }
+    } else if (apply(savedLeft_, savedRight_)) {
         muted_ = false;
-        apply(savedLeft_, savedRight_);
     }
 }
 
+// Presses that no sound server takes leave the working levels as they were, so
+// that they do not add up into a jump once a server answers again.
 void VolumeControl::run(const Command& command) {
     const QString& action = command.runAction;
-    if (action == Vocabulary::kMute) {
-        toggleMute();
-        return;
-    }
     if (action == Vocabulary::kFixed) {
         hold_.setEnabled(!hold_.enabled());  // nothing is written at once
         return;
     }
-    if (action == Vocabulary::kVolumeUp) {
-        left_ = up(left_);
-        right_ = up(right_);
-    } else if (action == Vocabulary::kVolumeDown) {
-        left_ = down(left_);
-        right_ = down(right_);
-    } else if (action == Vocabulary::kLeftChannelUp) {
-        left_ = up(left_);
-    } else if (action == Vocabulary::kRightChannelUp) {
-        right_ = up(right_);
-    } else if (action == Vocabulary::kLeftChannelDown) {
-        left_ = channelDown(left_);
-    } else if (action == Vocabulary::kRightChannelDown) {
-        right_ = channelDown(right_);
-    } else {
-        return;  // not a volume action: nothing to write
+    if (!Vocabulary::volumeActions().values.contains(action) || !haveReference()) {
+        return;
     }
-    apply(left_, right_);
+    if (action == Vocabulary::kMute) {
+        toggleMute();
+        return;
+    }
+    std::uint16_t left = left_;
+    std::uint16_t right = right_;
+    if (action == Vocabulary::kVolumeUp) {
+        left = up(left);
+        right = up(right);
+    } else if (action == Vocabulary::kVolumeDown) {
+        left = down(left);
+        right = down(right);
+    } else if (action == Vocabulary::kLeftChannelUp) {
+        left = up(left);
+    } else if (action == Vocabulary::kRightChannelUp) {
+        right = up(right);
+    } else if (action == Vocabulary::kLeftChannelDown) {
+        left = channelDown(left);
+    } else if (action == Vocabulary::kRightChannelDown) {
+        right = channelDown(right);
+    } else {
+        return;  // not a level action: nothing to write
+    }
+    if (apply(left, right)) {
+        left_ = left;
+        right_ = right;
+    }
 }

@@ -48,7 +48,8 @@ class VolumeControl : public VolumeAction {
     void run(const Command& command) override;
 
     // The working levels start from the output's volume as it is when the program
-    // goes to the tray.
+    // goes to the tray. Where no sound server answers then, they start from its
+    // volume at the first action or hold tick that reaches one.
     void takeReference();
 
     // Hold tick: the working levels are written again.
@@ -59,7 +60,10 @@ class VolumeControl : public VolumeAction {
     bool muted() const { return muted_; }
 
   private:
-    void apply(std::uint16_t left, std::uint16_t right);
+    // Whether the working levels hold the output's volume, taken now if they do not.
+    bool haveReference();
+    // Writes the levels; false when no sound server took them.
+    bool apply(std::uint16_t left, std::uint16_t right);
     void toggleMute();
 
     Platform& platform_;
@@ -70,4 +74,5 @@ class VolumeControl : public VolumeAction {
     std::uint16_t savedLeft_ = 0;
     std::uint16_t savedRight_ = 0;
     bool muted_ = false;
+    bool referenced_ = false;  // the levels came from a sound server
 };

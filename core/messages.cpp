@@ -80,6 +80,9 @@ const std::vector<Messages::Definition>& Messages::definitions() {
         // The delete question: its title, and the words before the command's name.
         {Id::DeleteTitle, "DeleteTitle", "Удаление", false},
         {Id::DeletePrompt, "DeletePrompt", "Удалить", false},
+        // A power request the system did not answer in time: it may still carry it out.
+        {Id::ShutdownUnanswered, "ShutdownUnanswered", "The computer may still shut down"},
+        {Id::RestartUnanswered, "RestartUnanswered", "The computer may still restart"},
     };
     return all;
 }

@@ -50,6 +50,8 @@ class Messages {
         TimerRefused,
         DeleteTitle,
         DeletePrompt,
+        ShutdownUnanswered,
+        RestartUnanswered,
     };
     struct Definition {
         Id id;

@@ -41,13 +41,16 @@ TCommandRunner::TCommandRunner(TForm1& form, const Parts& parts, AppState& state
     }
     flash_ =
         std::make_unique<IconFlash>(parts.iconFlash, iconSetterFor(&form, parts.trayIcon), this);
-    // A hint closes the windows; the countdowns go on and show again at their next tick.
-    feedback_ =
-        std::make_unique<CommandFeedback>(state, platform, *flash_, *hintF_, waiter_, [this] {
+    // A hint closes the windows; a running power countdown keeps its window and no
+    // hint shows meanwhile.
+    feedback_ = std::make_unique<CommandFeedback>(
+        state, platform, *flash_, *hintF_, waiter_,
+        [this] {
             shutDownF_->countdown().close();
             rebootF_->countdown().close();
             timer_->close();
-        });
+        },
+        [this] { return shutDownF_->countdown().running() || rebootF_->countdown().running(); });
     executor_ =
         std::make_unique<Executor>(state, platform, errors, form.Memo2, *feedback_, waiter_, *this);
     buildActions(platform, errors);

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "platform/capabilities.h"
@@ -51,17 +52,28 @@ class Platform {
     // Returns 0 and does nothing where unsupported.
     virtual std::uint32_t waveVolume() = 0;
     virtual void setWaveVolume(std::uint32_t volume) = 0;
+    // Whether the last waveVolume() or setWaveVolume() reached the output; false
+    // when no sound server answered, so a 0 read then is no volume.
+    virtual bool volumeReached() const { return true; }
 
     // Power off and restart: false when the system refused; powerFailure() then
     // gives its reason.
     virtual bool powerOff() = 0;
     virtual bool reboot() = 0;
     virtual QString powerFailure() const { return {}; }
+    // Whether the last refused request went unanswered in time rather than
+    // refused: the system may still carry it out.
+    virtual bool powerUnanswered() const { return false; }
 
     // Starts a program command line or opens a document; false when nothing started,
     // startFailure() then gives the reason.
     virtual bool startCommand(const QString& commandLine) = 0;
     virtual QString startFailure() const { return {}; }
+    // Hears of a start that was made but failed later (the desktop's opener found
+    // nothing to open the document with): the command line and the reason, from the
+    // event loop, once the failure is known. Empty: no one hears.
+    using LateStartFailure = std::function<void(const QString& commandLine, const QString& reason)>;
+    virtual void setLateStartFailureListener(LateStartFailure listener) { (void)listener; }
     // Plays a sound file without waiting; a new sound replaces the one playing.
     virtual void playSound(const QString& path) = 0;
 

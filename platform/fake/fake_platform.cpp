@@ -84,7 +84,9 @@ std::uint32_t FakePlatform::waveVolume() {
 
 void FakePlatform::setWaveVolume(std::uint32_t value) {
     record(QStringLiteral("setWaveVolume %1").arg(value));
-    volume = value;
+    if (volumeAnswers) {
+        volume = value;
+    }
 }
 
 bool FakePlatform::powerOff() {

@@ -14,12 +14,16 @@
 #include <QStandardPaths>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <thread>
 #include <vector>
 
 extern char** environ;
 
 namespace {
+
+// Told the exit status of a started process that ended with one other than 0.
+using EndedInFailure = std::function<void(int status)>;
 
 bool isExecutableFile(const QFileInfo& f) {
     return f.isFile() && f.isExecutable();
@@ -36,17 +40,23 @@ QString resolveProgram(const QString& word) {
 
 // Waits for a started process when it ends, so that it does not stay behind as a
 // zombie. A pidfd turns readable when its process ends: the event loop watches it
-// and nothing wakes up while the program runs. Without pidfds (kernels before 5.3)
-// or without an event loop in this thread, a small thread waits instead.
-void reapWhenEnded(pid_t pid) {
+// and nothing wakes up while the program runs; `failed`, if given, then hears of
+// an end with an exit status other than 0. Without pidfds (kernels before 5.3) or
+// without an event loop in this thread, a small thread waits instead, and the
+// status goes unheard.
+void reapWhenEnded(pid_t pid, const EndedInFailure& failed) {
     const int pidfd = int(syscall(SYS_pidfd_open, pid, 0));
     if (pidfd >= 0 && QAbstractEventDispatcher::instance()) {
         auto* watch = new QSocketNotifier(pidfd, QSocketNotifier::Read);
-        QObject::connect(watch, &QSocketNotifier::activated, watch, [watch, pid, pidfd] {
+        QObject::connect(watch, &QSocketNotifier::activated, watch, [watch, pid, pidfd, failed] {
             watch->setEnabled(false);
-            waitpid(pid, nullptr, WNOHANG);
+            int status = 0;
+            const bool reaped = waitpid(pid, &status, WNOHANG) == pid;
             close(pidfd);
             watch->deleteLater();
+            if (reaped && failed && WIFEXITED(status) && WEXITSTATUS(status) != 0) {
+                failed(WEXITSTATUS(status));
+            }
         });
         return;
     }
@@ -65,7 +75,8 @@ void reapWhenEnded(pid_t pid) {
 // handling; environment and current folder are ours. posix_spawn clones without
 // copying our address space and returns once the program is executing, or with
 // the error that kept it from executing. 0 or the errno value.
-int spawnDetached(const QString& program, const QStringList& words) {
+int spawnDetached(const QString& program, const QStringList& words,
+                  const EndedInFailure& failed = {}) {
     const QByteArray path = QFile::encodeName(program);
     std::vector<QByteArray> bytes;
     bytes.reserve(std::size_t(words.size()));
@@ -106,9 +117,28 @@ int spawnDetached(const QString& program, const QStringList& words) {
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (error == 0) {
-        reapWhenEnded(pid);
+        reapWhenEnded(pid, failed);
     }
     return error;
+}
+
+// Whether a file the system refused to execute reads as text: no NUL byte in its
+// first block, as a shell checks before it runs a file as a script.
+bool looksLikeText(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && !file.read(512).contains('\0');
+}
+
+// Starts a program as execvp does: a text file without a "#!" line, which the
+// system does not execute itself, is run by /bin/sh. A binary file it does not
+// execute (a document with the executable bit) keeps the system's error.
+int spawnProgram(const QString& program, const QStringList& words) {
+    const int error = spawnDetached(program, words);
+    if (error != ENOEXEC || !looksLikeText(program)) {
+        return error;
+    }
+    const QString shell = QStringLiteral("/bin/sh");
+    return spawnDetached(shell, QStringList{shell, program} + words.mid(1));
 }
 
 QString errorText(int error) {
@@ -138,7 +168,8 @@ CommandWords splitCommandLine(const QString& commandLine) {
 // The order: the whole line as an executable file; else its first word as the
 // program and the others as its arguments; else the whole line, or its one word,
 // as a document for the opener.
-bool startCommandLine(const QString& commandLine, QString* failure) {
+bool startCommandLine(const QString& commandLine, QString* failure,
+                      const std::function<void(const QString&)>& openerFailed) {
     const auto fail = [failure](const QString& reason) {
         if (failure) {
             *failure = reason;
@@ -151,8 +182,11 @@ bool startCommandLine(const QString& commandLine, QString* failure) {
     }
     // A file that cannot be executed although marked so (a document with the
     // executable bit, say) is opened as a document.
+    // Only a path is taken as a whole for a program: a bare name is looked up on
+    // PATH, never in the current folder.
     const QFileInfo whole(line);
-    if (isExecutableFile(whole) && spawnDetached(whole.absoluteFilePath(), {line}) == 0) {
+    const bool path = line.contains(QLatin1Char('/'));
+    if (path && isExecutableFile(whole) && spawnProgram(whole.absoluteFilePath(), {line}) == 0) {
         return true;
     }
     const CommandWords split = splitCommandLine(line);
@@ -161,7 +195,7 @@ bool startCommandLine(const QString& commandLine, QString* failure) {
         const QString program = resolveProgram(split.words.first());
         if (program.isEmpty()) {
             reason = QStringLiteral("No program %1 was found.").arg(split.words.first());
-        } else if (const int error = spawnDetached(program, split.words)) {
+        } else if (const int error = spawnProgram(program, split.words)) {
             reason = QStringLiteral("%1: %2").arg(program, errorText(error));
         } else {
             return true;
@@ -180,7 +214,17 @@ bool startCommandLine(const QString& commandLine, QString* failure) {
     if (opener.isEmpty()) {
         return fail(QStringLiteral("Documents are opened with xdg-open, which was not found."));
     }
-    if (const int error = spawnDetached(opener, {QStringLiteral("xdg-open"), document})) {
+    // The opener looks for an application after it started: its verdict comes as
+    // its exit status, heard when it ends.
+    EndedInFailure ended;
+    if (openerFailed) {
+        ended = [openerFailed, opener](int status) {
+            openerFailed(QStringLiteral("%1 could not open the document (exit status %2)")
+                             .arg(opener)
+                             .arg(status));
+        };
+    }
+    if (const int error = spawnDetached(opener, {QStringLiteral("xdg-open"), document}, ended)) {
         return fail(QStringLiteral("%1: %2").arg(opener, errorText(error)));
     }
     return true;

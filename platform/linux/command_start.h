@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // Starts what a command line names, without a shell: a program with its arguments,
 // or a document, handed to the desktop's opener (xdg-open). The program is a path
@@ -10,7 +11,13 @@
 // a process was started; when none was, `failure` (if given) says why. The started
 // process runs on by itself, in a session of its own, with its standard streams
 // on /dev/null; it is waited for when it ends, so it never lingers as a zombie.
-bool startCommandLine(const QString& commandLine, QString* failure = nullptr);
+// A bare name (no slash) is a program on PATH only, never a file of the current
+// folder. A text file without "#!" that the system does not execute is run by
+// /bin/sh, as execvp does. A document's opener that ends in failure is told to
+// `openerFailed` (with the reason) once it ended, by the event loop of the calling
+// thread; without one it goes unheard.
+bool startCommandLine(const QString& commandLine, QString* failure = nullptr,
+                      const std::function<void(const QString&)>& openerFailed = {});
 
 // The words of a command line, split as a POSIX shell splits them (blanks, single
 // and double quotes, backslash, a word starting with # begins a comment) with no

@@ -226,7 +226,17 @@ QRect LinuxPlatform::windowRect(WindowId window) {
 
 bool LinuxPlatform::startCommand(const QString& commandLine) {
     startFailure_.clear();
-    return startCommandLine(commandLine, &startFailure_);
+    const std::weak_ptr<LateStartFailure> listener = lateStartFailure_;
+    return startCommandLine(
+        commandLine, &startFailure_, [listener, commandLine](const QString& why) {
+            if (const std::shared_ptr<LateStartFailure> hears = listener.lock(); hears && *hears) {
+                (*hears)(commandLine, why);
+            }
+        });
+}
+
+void LinuxPlatform::setLateStartFailureListener(LateStartFailure listener) {
+    *lateStartFailure_ = std::move(listener);
 }
 
 // A sound that cannot be played gives the default event sound, so the user still
@@ -263,13 +273,21 @@ void LinuxPlatform::setWaveVolume(std::uint32_t volume) {
     volume_->write(volume);
 }
 
+bool LinuxPlatform::volumeReached() const {
+    return volume_ && volume_->reached();
+}
+
 bool LinuxPlatform::powerOff() {
-    powerFailure_ = LogindPower::request(LogindPower::Action::PowerOff);
+    const LogindPower::Outcome outcome = LogindPower::request(LogindPower::Action::PowerOff);
+    powerFailure_ = outcome.failure;
+    powerUnanswered_ = outcome.unanswered;
     return powerFailure_.isEmpty();
 }
 
 bool LinuxPlatform::reboot() {
-    powerFailure_ = LogindPower::request(LogindPower::Action::Reboot);
+    const LogindPower::Outcome outcome = LogindPower::request(LogindPower::Action::Reboot);
+    powerFailure_ = outcome.failure;
+    powerUnanswered_ = outcome.unanswered;
     return powerFailure_.isEmpty();
 }
 

@@ -36,11 +36,14 @@ class LinuxPlatform : public Platform {
     QRect windowRect(WindowId window) override;
     std::uint32_t waveVolume() override;
     void setWaveVolume(std::uint32_t volume) override;
+    bool volumeReached() const override;
     bool powerOff() override;
     bool reboot() override;
     QString powerFailure() const override { return powerFailure_; }
+    bool powerUnanswered() const override { return powerUnanswered_; }
     bool startCommand(const QString& commandLine) override;
     QString startFailure() const override { return startFailure_; }
+    void setLateStartFailureListener(LateStartFailure listener) override;
     void playSound(const QString& path) override;
     bool writeAutostart(const QString& programPath) override;
     bool deleteAutostart() override;
@@ -69,7 +72,10 @@ class LinuxPlatform : public Platform {
     std::unique_ptr<PulseSoundPlayer> sound_;
     std::unique_ptr<PulseVolume> volume_;
     QString powerFailure_;
+    bool powerUnanswered_ = false;
     QString startFailure_;
+    // Shared with the watches of started openers, which may outlive this object.
+    std::shared_ptr<LateStartFailure> lateStartFailure_ = std::make_shared<LateStartFailure>();
     std::unique_ptr<QTemporaryFile> defaultSound_;
     _XDisplay* display_ = nullptr;
     bool displayTried_ = false;

@@ -13,10 +13,10 @@ constexpr int kCallTimeoutMs = 5000;
 
 namespace LogindPower {
 
-QString request(Action action) {
+Outcome request(Action action) {
     QDBusConnection bus = QDBusConnection::systemBus();
     if (!bus.isConnected()) {
-        return QStringLiteral("no system bus (%1)").arg(bus.lastError().message());
+        return {QStringLiteral("no system bus (%1)").arg(bus.lastError().message())};
     }
     QDBusMessage call = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
@@ -27,9 +27,18 @@ QString request(Action action) {
     if (reply.type() == QDBusMessage::ReplyMessage) {
         return {};
     }
+    // A request that went out and got no answer is no refusal: logind, busy or slow,
+    // may still act on it.
+    const QDBusError::ErrorType error = QDBusError(reply).type();
+    if (error == QDBusError::NoReply || error == QDBusError::Timeout ||
+        error == QDBusError::TimedOut) {
+        return {QStringLiteral("logind did not answer the request within %1 seconds")
+                    .arg(kCallTimeoutMs / 1000),
+                true};
+    }
     const QString message =
         reply.errorMessage().isEmpty() ? reply.errorName() : reply.errorMessage();
-    return message.isEmpty() ? QStringLiteral("no answer from logind") : message;
+    return {message.isEmpty() ? QStringLiteral("no answer from logind") : message};
 }
 
 }  // namespace LogindPower

@@ -10,8 +10,14 @@ namespace LogindPower {
 
 enum class Action { PowerOff, Reboot };
 
-// Empty when logind took the request, else the reason in the system's words (no
-// system bus, not authorised, no logind...).
-QString request(Action action);
+struct Outcome {
+    // Empty when logind took the request, else the reason in the system's words (no
+    // system bus, not authorised, no logind...).
+    QString failure;
+    // No answer came in time: logind may still carry the request out.
+    bool unanswered = false;
+};
+
+Outcome request(Action action);
 
 }  // namespace LogindPower

@@ -50,6 +50,12 @@ struct PulseVolume::Impl {
     Clock::time_point nextAttempt{};
     std::set<std::string> said;
     bool quiet = false;  // reading says nothing: only a volume change the user asked for
+    bool reached = false;
+    // While every channel is silenced: the volume and map the sink had before, from
+    // which the channels other than the fronts get their volume back.
+    bool silenced = false;
+    pa_cvolume beforeSilence{};
+    pa_channel_map beforeSilenceMap{};
 
     explicit Impl(std::chrono::milliseconds l) : limit(l), loop(pa_mainloop_new()) {}
 
@@ -186,6 +192,7 @@ std::uint32_t PulseVolume::read() {
     impl_->quiet = true;
     const bool found = impl_->defaultSink(sink, Clock::now() + impl_->limit);
     impl_->quiet = false;
+    impl_->reached = found;
     if (!found) {
         return 0;
     }
@@ -200,16 +207,31 @@ std::uint32_t PulseVolume::read() {
     return std::uint32_t(level(left)) | (std::uint32_t(level(right)) << 16);
 }
 
-// Only the front channels follow; any others (centre, rear) keep their volume. A
-// sink without front channels takes the louder level on every channel.
+bool PulseVolume::reached() const {
+    return impl_->reached;
+}
+
+namespace {
+
+constexpr std::uint16_t kSilentLevel = 1;
+
+}  // namespace
+
+// The fronts take the two levels; the others keep their volume, are silenced with
+// the fronts, or get back the one they had before the silence. A sink without front
+// channels takes the louder level on every channel.
 void PulseVolume::write(std::uint32_t volume) {
     const auto deadline = Clock::now() + impl_->limit;
+    impl_->reached = false;
     SinkAnswer sink;
     if (!impl_->defaultSink(sink, deadline)) {
         return;
     }
-    const pa_volume_t left = sinkVolume(std::uint16_t(volume & 0xFFFF));
-    const pa_volume_t right = sinkVolume(std::uint16_t(volume >> 16));
+    const std::uint16_t leftLevel = std::uint16_t(volume & 0xFFFF);
+    const std::uint16_t rightLevel = std::uint16_t(volume >> 16);
+    const bool silence = std::max(leftLevel, rightLevel) <= kSilentLevel;
+    const pa_volume_t left = sinkVolume(leftLevel);
+    const pa_volume_t right = sinkVolume(rightLevel);
     pa_cvolume wanted = sink.volume;
     bool front = false;
     for (unsigned i = 0; i < wanted.channels; ++i) {
@@ -220,6 +242,12 @@ void PulseVolume::write(std::uint32_t volume) {
         } else if (position == PA_CHANNEL_POSITION_FRONT_RIGHT) {
             wanted.values[i] = right;
             front = true;
+        } else if (silence) {
+            wanted.values[i] = std::max(left, right);
+        } else if (impl_->silenced &&
+                   pa_channel_map_has_position(&impl_->beforeSilenceMap, position)) {
+            wanted.values[i] =
+                pa_cvolume_get_position(&impl_->beforeSilence, &impl_->beforeSilenceMap, position);
         }
     }
     if (!front) {
@@ -228,6 +256,14 @@ void PulseVolume::write(std::uint32_t volume) {
     bool done = false;
     pa_operation* op = pa_context_set_sink_volume_by_name(impl_->context, kDefaultSink, &wanted,
                                                           &onSuccess, &done);
-    impl_->finish(
+    impl_->reached = impl_->finish(
         op, [&] { return done; }, deadline);
+    if (!impl_->reached || silence == impl_->silenced) {
+        return;
+    }
+    impl_->silenced = silence;
+    if (silence) {
+        impl_->beforeSilence = sink.volume;
+        impl_->beforeSilenceMap = sink.map;
+    }
 }

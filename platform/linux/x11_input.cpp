@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 #include "platform/linux/x11_keysyms.h"
@@ -123,6 +124,7 @@ unsigned char X11Input::bindSpare(unsigned long keysym) {
             return !isHeld(spare.first);
         });
         if (oldest == spares_.end()) {
+            saySpareMissing(keysym);
             return 0;
         }
         code = oldest->first;
@@ -133,6 +135,18 @@ unsigned char X11Input::bindSpare(unsigned long keysym) {
     XSync(display_, False);
     spares_.emplace_back(static_cast<unsigned char>(code), keysym);
     return static_cast<unsigned char>(code);
+}
+
+void X11Input::saySpareMissing(unsigned long keysym) {
+    if (spareMissingSaid_) {
+        return;
+    }
+    spareMissingSaid_ = true;
+    const char* name = XKeysymToString(keysym);
+    std::fprintf(stderr,
+                 "quenda: the key %s was not sent: the keyboard map has no key for it and no "
+                 "spare key code is free (said once)\n",
+                 name ? name : "without a name");
 }
 
 bool X11Input::isHeld(unsigned char code) const {
@@ -207,12 +221,16 @@ void X11Input::releaseAll() {
     XSync(display_, False);
 }
 
+// The protocol carries a position in 16 signed bits: one beyond them would wrap
+// round to the other side of the screen, so it stops at their bounds, and the server
+// keeps the pointer on the screen from there.
 void X11Input::moveTo(QPoint rootPosition) {
     if (!available_) {
         return;
     }
-    XTestFakeMotionEvent(display_, DefaultScreen(display_), rootPosition.x(), rootPosition.y(),
-                         CurrentTime);
+    const auto onWire = [](int coordinate) { return std::clamp(coordinate, -32768, 32767); };
+    XTestFakeMotionEvent(display_, DefaultScreen(display_), onWire(rootPosition.x()),
+                         onWire(rootPosition.y()), CurrentTime);
     XFlush(display_);
 }
 

@@ -16,7 +16,8 @@ struct _XDisplay;
 // keysym at all) and unbound a little after its release, late enough for clients to
 // have looked it up; so every key reaches the focused window whatever the layout.
 // When more keys than spare keycodes are in use at once, the spare bound longest
-// ago is bound anew.
+// ago is bound anew; a key that finds none free is not sent, which is said once on
+// standard error. Pointer positions beyond the protocol's 16 bits stop at its bounds.
 class X11Input {
   public:
     explicit X11Input(_XDisplay* display);
@@ -46,6 +47,7 @@ class X11Input {
     unsigned char bindSpare(unsigned long keysym);
     void unbindReleasedSpares();
     bool isHeld(unsigned char keycode) const;
+    void saySpareMissing(unsigned long keysym);
     // Keeps this connection's key map current and its event queue empty.
     void takeMappingNotices();
 
@@ -55,4 +57,5 @@ class X11Input {
     std::vector<std::pair<unsigned char, unsigned long>> spares_;  // bound keycode, keysym
     std::vector<unsigned int> heldButtons_;                        // in the order pressed
     QTimer unbindTimer_;
+    bool spareMissingSaid_ = false;
 };

@@ -49,8 +49,14 @@ struct ActionRig : ExecutorHost, Waiter, HintDisplay {
     IconFlash flash{timerIcon, [this](const QString& path) {
                         calls << (path == IconFlash::kActiveIcon ? "icon active" : "icon normal");
                     }};
-    CommandFeedback feedback{state, platform, flash,
-                             *this, *this,    [this] { calls << "closeCountdowns"; }};
+    bool powerCountdown = false;  // a shutdown or reboot count runs
+    CommandFeedback feedback{state,
+                             platform,
+                             flash,
+                             *this,
+                             *this,
+                             [this] { calls << "closeCountdowns"; },
+                             [this] { return powerCountdown; }};
     Executor executor{state, platform, errors, memo, feedback, *this, *this};
 
     int selectedSlot() const override { return slot; }

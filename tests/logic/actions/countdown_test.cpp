@@ -75,13 +75,19 @@ TEST(PowerCountdown, ShowsEachSecondFromTheFirstTickThenActs) {
     for (int i = 0; i < 3; ++i) {
         rig.tick(rig.shutdown);
     }
-    EXPECT_EQ(rig.calls, (QStringList{"S hide", "S \"Выключить 3\"", "S show", "S hide",
-                                      "S \"Выключить 2\"", "S show", "S hide", "S \"Выключить 1\"",
-                                      "S show", "S \"Выключить\"", "powerOff"}));
+    // The last second shows for a whole second too.
+    EXPECT_EQ(rig.calls,
+              (QStringList{"S hide", "S \"Выключить 3\"", "S show", "S hide", "S \"Выключить 2\"",
+                           "S show", "S hide", "S \"Выключить 1\"", "S show"}));
+    rig.calls.clear();
+    rig.tick(rig.shutdown);
+    EXPECT_EQ(rig.calls, (QStringList{"S hide", "S \"Выключить\"", "S show", "powerOff"}));
     EXPECT_FALSE(rig.shutdown.tick.enabled());
 
     PowerRig restart("1");
     restart.press("Reboot");
+    restart.tick(restart.reboot);
+    EXPECT_EQ(restart.calls.last(), "R show");
     restart.tick(restart.reboot);
     EXPECT_EQ(restart.calls.last(), "reboot");
     EXPECT_TRUE(restart.errors.messages.isEmpty());
@@ -188,6 +194,7 @@ TEST(PowerCountdown, PausesBelowOneCountOneAndNonNumbersAreRefused) {
         PowerRig rig(pause);
         rig.press("Shutdown");
         rig.tick(rig.shutdown);
+        rig.tick(rig.shutdown);
         EXPECT_TRUE(rig.calls.contains("S \"Выключить 1\"")) << pause;
         EXPECT_EQ(rig.calls.last(), "powerOff") << pause;
     }
@@ -197,15 +204,21 @@ TEST(PowerCountdown, PausesBelowOneCountOneAndNonNumbersAreRefused) {
     EXPECT_EQ(rig.errors.messages, QStringList{"'ten' is not a valid integer value"});
 }
 
+// A request the system did not answer in time may still be carried out.
 TEST(PowerCountdown, ARefusalIsReportedWithTheSystemsReasonAndTheWindowHides) {
-    PowerRig rig("1");
-    rig.platform.powerRefusal = "Interactive authentication required.";
-    rig.press("Shutdown");
-    rig.tick(rig.shutdown);
-    EXPECT_EQ(rig.calls.mid(rig.calls.size() - 2), (QStringList{"powerOff", "S hide"}));
-    EXPECT_EQ(rig.errors.messages,
-              QStringList{"The computer could not be shut down: Interactive authentication "
-                          "required."});
+    for (const bool unanswered : {false, true}) {
+        PowerRig rig("1");
+        rig.platform.powerRefusal = "Interactive authentication required.";
+        rig.platform.powerNoAnswer = unanswered;
+        rig.press("Shutdown");
+        rig.tick(rig.shutdown);
+        rig.tick(rig.shutdown);
+        EXPECT_EQ(rig.calls.mid(rig.calls.size() - 2), (QStringList{"powerOff", "S hide"}));
+        EXPECT_EQ(rig.errors.messages,
+                  QStringList{(unanswered ? "The computer may still shut down: "
+                                          : "The computer could not be shut down: ") +
+                              QStringLiteral("Interactive authentication required.")});
+    }
 }
 
 // The timer window's logic with its three timers, driven by hand instead of waiting.

@@ -74,6 +74,12 @@ TEST(ExecutorOpen, AStartThatFailedIsReportedNamingTheCommandLineAndThePassGoesO
     rig.errors.messages.clear();
     rig.executor.execute();
     EXPECT_TRUE(rig.errors.messages.isEmpty());
+
+    // A document's opener that fails once started is reported when it ends.
+    ASSERT_TRUE(rig.platform.lateStartFailure);
+    rig.platform.lateStartFailure("notes.odt", "xdg-open could not open the document");
+    EXPECT_EQ(rig.errors.messages,
+              QStringList{"Cannot start: notes.odt\nxdg-open could not open the document"});
 }
 
 class CommandFileSwitch : public ::testing::Test {

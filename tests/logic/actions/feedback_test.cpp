@@ -26,6 +26,13 @@ TEST(CommandFeedback, WhatLeavesOutTheSoundOrTheHint) {
     rig.feedback.afterMatch(1, " Play", "s.wav");
     EXPECT_EQ(rig.calls, QStringList{"icon active"});
 
+    // A running power countdown stays in front, uncovered, at any command.
+    ActionRig counting("Volume control", "Up");
+    counting.powerCountdown = true;
+    counting.feedback.afterMatch(1, " Play", "s.wav");
+    counting.feedback.beforeSwitch(" Play", "s.wav");
+    EXPECT_EQ(counting.calls, withSound + withSound);
+
     // "0" seconds keeps the hint; a text that is no number gives the design 3 seconds.
     EXPECT_EQ(CommandFeedback::hintCloseMs("0"), 0);
     EXPECT_EQ(CommandFeedback::hintCloseMs("x"), 3000);

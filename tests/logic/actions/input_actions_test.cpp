@@ -130,6 +130,15 @@ TEST(MouseControl, ClicksAndPositionsHappenAtOnce) {
         EXPECT_FALSE(rig.mouse.moving()) << c.runAction;
         EXPECT_TRUE(rig.errors.messages.isEmpty()) << c.runAction;
     }
+    // Beyond int's range from the window's corner: the far edge, not round the other side.
+    InputRig far;
+    far.platform.windows.insert("Editor", 7);
+    far.platform.rects.insert(7, QRect(100, 50, 300, 200));
+    far.command.windowHandle = "Editor";
+    far.command.mousePosX = "2147483647";
+    far.command.mousePosY = "20";
+    far.receive("Mouse on position for windows:");
+    EXPECT_EQ(far.calls, QStringList{"setCursorPos 1279 70"});
 }
 
 TEST(MouseControl, PositionsThatAreNoNumbersOrNoWindowMoveNothing) {

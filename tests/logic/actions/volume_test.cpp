@@ -11,8 +11,10 @@ struct VolumeRig {
     VolumeControl volume{platform, hold};
 
     // Sets the output's volume, takes it as the reference and forgets the calls.
-    explicit VolumeRig(std::uint16_t left = 0, std::uint16_t right = 0) {
+    // `answers` false: no sound server answers the reading.
+    explicit VolumeRig(std::uint16_t left = 0, std::uint16_t right = 0, bool answers = true) {
         platform.volume = VolumeLevels::pack(left, right);
+        platform.volumeAnswers = answers;
         volume.takeReference();
     }
     void press(const char* action) {
@@ -67,6 +69,46 @@ TEST(VolumeReference, EachChannelFromItsOwnHalf) {
     VolumeRig silentRight(65535, 0);
     EXPECT_EQ(silentRight.volume.leftLevel(), 65535);
     EXPECT_EQ(silentRight.volume.rightLevel(), 0);
+}
+
+// A sound server that answers only later (started after the program at login, or
+// restarted): the levels come from its volume at the first press it takes, and
+// presses it did not take add nothing up.
+TEST(VolumeReference, TakenFromTheFirstServerThatAnswersAndNoPressPilesUp) {
+    struct Case {
+        const char* name;
+        bool answersAtTray;
+        std::vector<const char*> unanswered;  // presses while no server answers
+        const char* press;                    // once it answers at 80 %
+        std::uint16_t wantLeft, wantRight;
+        bool wantMuted;
+    };
+    const std::vector<Case> cases = {
+        {"server after the tray", false, {}, "Up", 56796, 56796, false},
+        {"presses before the server", false, {"Up", "Up", "Mute"}, "Down", 48060, 48060, false},
+        {"server gone a while", true, {"Up", "Up", "Left channel up"}, "Up", 34368, 24368, false},
+        {"mute while gone", true, {"Mute"}, "Mute", 30000, 20000, true},
+    };
+    for (const Case& c : cases) {
+        VolumeRig rig(c.answersAtTray ? 30000 : 0, c.answersAtTray ? 20000 : 0, c.answersAtTray);
+        rig.platform.volumeAnswers = false;
+        for (const char* action : c.unanswered) {
+            rig.press(action);
+        }
+        rig.hold.timeout();  // a hold tick finds no server either
+        EXPECT_FALSE(rig.volume.muted()) << c.name;
+        rig.platform.volumeAnswers = true;
+        if (!c.answersAtTray) {
+            rig.platform.volume = VolumeLevels::pack(52428, 52428);
+        }
+        rig.press(c.press);
+        EXPECT_EQ(rig.volume.leftLevel(), c.wantLeft) << c.name;
+        EXPECT_EQ(rig.volume.rightLevel(), c.wantRight) << c.name;
+        EXPECT_EQ(rig.volume.muted(), c.wantMuted) << c.name;
+        const QString written =
+            c.wantMuted ? rig.written(1, 1) : rig.written(c.wantLeft, c.wantRight);
+        EXPECT_EQ(rig.platform.calls.last(), written) << c.name;
+    }
 }
 
 TEST(VolumeMute, WritesOneOnEachChannelThenTheLevelsInForceBefore) {

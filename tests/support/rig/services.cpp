@@ -173,8 +173,16 @@ QStringList SystemBus::logindCalls() const {
 }
 
 bool SystemBus::refuse(const QString& method, const QString& name, const QString& message) const {
-    const QString code =
-        QStringLiteral("raise dbus.exceptions.DBusException('%1', name='%2')").arg(message, name);
+    return replaceMethod(
+        method,
+        QStringLiteral("raise dbus.exceptions.DBusException('%1', name='%2')").arg(message, name));
+}
+
+bool SystemBus::delay(const QString& method, int seconds) const {
+    return replaceMethod(method, QStringLiteral("__import__('time').sleep(%1)").arg(seconds));
+}
+
+bool SystemBus::replaceMethod(const QString& method, const QString& code) const {
     return runCommand(
                {QStringLiteral("dbus-send"), QStringLiteral("--system"),
                 QStringLiteral("--print-reply"), QStringLiteral("--dest=org.freedesktop.login1"),

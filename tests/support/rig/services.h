@@ -64,8 +64,13 @@ class SystemBus {
     QStringList logindCalls() const;
     // From now on logind answers `method` with the error `name` and `message`.
     bool refuse(const QString& method, const QString& name, const QString& message) const;
+    // From now on logind answers `method` only after `seconds`, and then takes it.
+    bool delay(const QString& method, int seconds) const;
 
   private:
+    // Replaces logind's `method` (one boolean argument) with Python `code`.
+    bool replaceMethod(const QString& method, const QString& code) const;
+
     QString address_;
     QString logPath_;
     Environment env_;

@@ -13,6 +13,7 @@
 
 // Xlib defines macros (Bool, Status, None) that clash with Qt: include it last.
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 
 using rig::waitUntil;
 using namespace std::chrono_literals;
@@ -178,7 +179,54 @@ TEST_F(InputTest, ReleaseAllLetsGoOfEveryKeyAndButtonStillHeld) {
     XCloseDisplay(d);
 }
 
+// A key the map lacks, when no spare keycode is free, is not sent, and that is said
+// once.
+TEST_F(InputTest, AKeyWithoutAFreeSpareKeycodeIsSaidOnce) {
+    Display* d = XOpenDisplay(nullptr);
+    ASSERT_NE(d, nullptr);
+    int minCode = 0, maxCode = 0, per = 0;
+    XDisplayKeycodes(d, &minCode, &maxCode);
+    const std::vector<KeySym> before = keyboardMap(d, minCode, maxCode, per);
+    std::vector<int> filled;
+    for (int code = minCode; code <= maxCode; ++code) {
+        const auto first = before.begin() + (code - minCode) * per;
+        if (std::all_of(first, first + per, [](KeySym s) { return s == NoSymbol; })) {
+            KeySym taken = XK_VoidSymbol;
+            XChangeKeyboardMapping(d, code, 1, &taken, 1);
+            filled.push_back(code);
+        }
+    }
+    XSync(d, False);
+    ASSERT_FALSE(filled.empty());
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 2; ++i) {
+        platform_->keyDown(0x87);  // F24
+        platform_->keyUp(0x87);
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    for (int code : filled) {
+        KeySym none = NoSymbol;
+        XChangeKeyboardMapping(d, code, 1, &none, 1);
+    }
+    XCloseDisplay(d);
+    EXPECT_NE(said.find("F24 was not sent"), std::string::npos) << said;
+    EXPECT_EQ(said.find("F24 was not sent"), said.rfind("F24 was not sent")) << said;
+    std::this_thread::sleep_for(200ms);
+    EXPECT_TRUE(inputLines().isEmpty()) << inputText();
+}
+
 TEST_F(InputTest, PointerIsSetAndReadAndButtonsPressAtIt) {
+    // Beyond the protocol's 16 bits a position stops at the screen's far edge
+    // instead of wrapping round to the other side.
+    Display* d = XOpenDisplay(nullptr);
+    ASSERT_NE(d, nullptr);
+    const QPoint farCorner(DisplayWidth(d, DefaultScreen(d)) - 1,
+                           DisplayHeight(d, DefaultScreen(d)) - 1);
+    XCloseDisplay(d);
+    platform_->setCursorPos(QPoint(40000, 70000));
+    EXPECT_TRUE(waitUntil([&] { return platform_->cursorPos() == farCorner; }, 2000ms))
+        << platform_->cursorPos().x() << "," << platform_->cursorPos().y();
+
     platform_->setCursorPos(QPoint(123, 87));
     EXPECT_TRUE(waitUntil([&] { return platform_->cursorPos() == QPoint(123, 87); }, 2000ms));
     platform_->mouseDown(Platform::MouseButton::Left);

@@ -36,6 +36,15 @@ class ProgramStart : public ::testing::Test {
         path_.set(path(QStringLiteral("bin")).toLocal8Bit() + ':' + path_.saved());
     }
 
+    // An executable file holding `text`.
+    static void writeExecutable(const QString& file, const QByteArray& text) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        f.close();
+        f.setPermissions(f.permissions() | QFile::ExeOwner);
+    }
+
     rig::TestHome home_;
     rig::ScopedVariable path_{"PATH"};
     LinuxPlatform platform_;
@@ -68,6 +77,30 @@ TEST_F(ProgramStart, StartsProgramsWithTheirArgumentsAndNoShell) {
     EXPECT_TRUE(platform_.startCommand(QStringLiteral("/usr/bin/touch ") + path("$(id)")));
     EXPECT_TRUE(appears(path("$(id)")));
     EXPECT_FALSE(QFile::exists(path("uid=0(root)")));
+
+    // A script without "#!" runs with /bin/sh, alone and with its arguments.
+    writeExecutable(path("plain.sh"),
+                    QStringLiteral("echo \"$0 $1\" > '%1'\n").arg(path("plain-ran")).toUtf8());
+    EXPECT_TRUE(platform_.startCommand(path("plain.sh")));
+    EXPECT_TRUE(waitUntil(
+        [&] { return contents(path("plain-ran")) == (path("plain.sh") + " \n").toUtf8(); }, 5s))
+        << contents(path("plain-ran")).toStdString();
+    EXPECT_TRUE(platform_.startCommand(path("plain.sh") + QStringLiteral(" 'one arg'")));
+    EXPECT_TRUE(waitUntil(
+        [&] { return contents(path("plain-ran")) == (path("plain.sh") + " one arg\n").toUtf8(); },
+        5s))
+        << contents(path("plain-ran")).toStdString();
+
+    // A bare name is a program on PATH, even where the current folder holds one.
+    writeExecutable(path("touch"),
+                    QStringLiteral("#!/bin/sh\n: > '%1'\n").arg(path("shadowed")).toUtf8());
+    const QString folder = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(home_.workDir()));
+    const bool started = platform_.startCommand(QStringLiteral("touch"));
+    QDir::setCurrent(folder);
+    EXPECT_TRUE(started) << "/usr/bin/touch, which fails without arguments";
+    std::this_thread::sleep_for(300ms);
+    EXPECT_FALSE(QFile::exists(path("shadowed")));
 }
 
 TEST(CommandWords, SplitAsTheShellSplitsWithoutExpanding) {
@@ -178,16 +211,27 @@ TEST_F(ProgramStart, HandsDocumentsToTheDesktopOpener) {
     EXPECT_TRUE(waitUntil([&] { return contents(path("opened")) == doc.toUtf8(); }, 3s));
     QFile::remove(path("opened"));
 
-    // A document with the executable bit (as on shared drives) cannot be run and
-    // is opened instead.
-    const QString marked = path("marked.txt");
-    QFile m(marked);
-    ASSERT_TRUE(m.open(QIODevice::WriteOnly));
-    m.write("plain text, no program\n");
-    m.close();
-    m.setPermissions(m.permissions() | QFile::ExeOwner);
+    // A binary document with the executable bit (as on shared drives) cannot be
+    // run and is opened instead.
+    const QString marked = path("marked.pdf");
+    writeExecutable(marked, QByteArray("%PDF-1.4\n%\0\x01\x02 no program\n", 24));
     EXPECT_TRUE(platform_.startCommand(marked));
     EXPECT_TRUE(waitUntil([&] { return contents(path("opened")) == marked.toUtf8(); }, 3s));
+
+    // An opener that fails once started is heard of when it ends, with the line.
+    QStringList heard;
+    platform_.setLateStartFailureListener(
+        [&heard](const QString& line, const QString& why) { heard << line + " | " + why; });
+    writeExecutable(path("bin/xdg-open"), "#!/bin/sh\nexit 4\n");
+    EXPECT_TRUE(platform_.startCommand(doc));
+    const auto end = std::chrono::steady_clock::now() + 5s;
+    while (heard.isEmpty() && std::chrono::steady_clock::now() < end) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    ASSERT_EQ(heard.size(), 1);
+    EXPECT_TRUE(heard.first().startsWith(doc + " | ")) << heard.first().toStdString();
+    EXPECT_TRUE(heard.first().contains("exit status 4")) << heard.first().toStdString();
+    platform_.setLateStartFailureListener({});
 
     // Without an opener on PATH nothing starts, and the caller hears so.
     path_.set(path("nothing-here").toLocal8Bit());

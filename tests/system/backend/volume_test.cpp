@@ -31,6 +31,7 @@ TEST(WaveVolume, FollowsTheDefaultSinkStereoAndMono) {
     platform.setWaveVolume(pack(65535, 0x4000));
     EXPECT_EQ(defaultSinkVolume(), (std::vector<int>{65536, 16384}));
     EXPECT_EQ(platform.waveVolume(), pack(65535, 0x4000));
+    EXPECT_TRUE(platform.volumeReached());
     ASSERT_TRUE(pactl({"set-sink-volume", "@DEFAULT_SINK@", "150%", "20%"}));
     EXPECT_EQ(platform.waveVolume(), pack(65535, 13107)) << "above 100 % reads full";
 
@@ -40,6 +41,29 @@ TEST(WaveVolume, FollowsTheDefaultSinkStereoAndMono) {
     platform.setWaveVolume(pack(0x2000, 0x6000));
     EXPECT_EQ(defaultSinkVolume(), std::vector<int>{0x6000});
     EXPECT_EQ(platform.waveVolume(), pack(0x6000, 0x6000));
+
+    // Surround: the fronts follow and the others keep their level; silent fronts
+    // (Mute) silence every channel, whose levels come back with the next write.
+    ASSERT_TRUE(
+        pactl({"load-module", "module-null-sink", "sink_name=surround", "channels=6",
+               "channel_map=front-left,front-right,rear-left,rear-right,front-center,lfe"}));
+    ASSERT_TRUE(pactl({"set-default-sink", "surround"}));
+    ASSERT_TRUE(pactl({"set-sink-volume", "surround", "50%", "50%", "40%", "40%", "30%", "20%"}));
+    std::vector<int> others = defaultSinkVolume();
+    ASSERT_EQ(others.size(), 6u);
+    others.erase(others.begin(), others.begin() + 2);
+    const auto withFronts = [&](int left, int right) {
+        std::vector<int> all{left, right};
+        all.insert(all.end(), others.begin(), others.end());
+        return all;
+    };
+    platform.setWaveVolume(pack(0x6000, 0x4000));
+    EXPECT_EQ(defaultSinkVolume(), withFronts(0x6000, 0x4000));
+    platform.setWaveVolume(pack(1, 1));
+    EXPECT_EQ(defaultSinkVolume(), std::vector<int>(6, 1));
+    platform.setWaveVolume(pack(1, 1));  // the hold writes it again: nothing is lost
+    platform.setWaveVolume(pack(0x2000, 0x6000));
+    EXPECT_EQ(defaultSinkVolume(), withFronts(0x2000, 0x6000));
 }
 
 // A server that stops answering costs at most the time limit, and the program
@@ -50,7 +74,9 @@ TEST(WaveVolume, NoServerReadsZeroAndAStalledOneNeverHoldsTheCaller) {
         qputenv("PULSE_SERVER", "unix:" + home.work(QStringLiteral("none.sock")).toLocal8Bit());
         LinuxPlatform platform;
         EXPECT_EQ(platform.waveVolume(), 0u);
+        EXPECT_FALSE(platform.volumeReached()) << "a 0 read from no server is no volume";
         platform.setWaveVolume(pack(100, 100));  // nothing to do, nothing breaks
+        EXPECT_FALSE(platform.volumeReached());
     }
     rig::SoundServer server(home);
     qputenv("PULSE_SERVER", server.address());

@@ -60,12 +60,14 @@ struct PowerSession {
     Session s;
     rig::SystemBus& bus = s.startSystemBus();
 
+    // Besides the power commands, "Nap" (the byte P) only shows its hint.
     explicit PowerSession(const QByteArray& pauseReboot) {
         files::Settings settings;
         settings.loadMinimized = "yes";
         const QString remote = s.writeCommandFile(
             "remote.pci", "Power",
-            {e2e::pcCommand("Off", " 53", "Shutdown"), e2e::pcCommand("Restart", " 52", "Reboot")});
+            {e2e::pcCommand("Off", " 53", "Shutdown"), e2e::pcCommand("Restart", " 52", "Reboot"),
+             e2e::pauseCommand("Nap", " 50", 0)});
         s.writeSettings(settings, remote, {"Pause reboot: " + pauseReboot});
     }
     bool waitForCall(const QString& call, rig::milliseconds limit) {
@@ -115,6 +117,32 @@ TEST(Power, ASecondPressCancelsAndTheOtherCommandTakesOver) {
     ASSERT_TRUE(p.waitForCall(QStringLiteral("Reboot False"), 10s)) << p.s.programErrors();
     std::this_thread::sleep_for(1500ms);
     EXPECT_EQ(p.bus.logindCalls(), QStringList{"Reboot False"});
+}
+
+// Another command while a countdown runs shows no hint over it: the countdown's
+// window is the only one of the program on the screen.
+TEST(Power, AnotherCommandLeavesARunningCountdownUncovered) {
+    PowerSession p("6");
+    ASSERT_TRUE(p.s.start());
+    p.s.press("S");
+    ASSERT_TRUE(p.s.waitForHint(5s)) << p.s.programErrors();
+    const std::optional<rig::XWindowInfo> countdown = p.s.hint();
+    ASSERT_TRUE(countdown);
+    p.s.press("P");
+    const auto end = e2e::Clock::now() + 2500ms;
+    QStringList others;
+    while (e2e::Clock::now() < end) {
+        const std::optional<rig::XWindowInfo> shown = p.s.hint();
+        if (shown && shown->id != countdown->id) {
+            others << shown->title;
+        }
+        std::this_thread::sleep_for(20ms);
+    }
+    EXPECT_TRUE(others.isEmpty()) << "shown over the count: " << others.first().toStdString();
+    EXPECT_TRUE(p.s.hint()) << "the countdown went";
+    p.s.press("S");  // cancelled, as its window shows
+    EXPECT_TRUE(p.s.waitForHintGone(6s));
+    EXPECT_TRUE(p.bus.logindCalls().isEmpty());
 }
 
 // A pixel of the countdown's letters, in its left part, where the action word stands
@@ -177,25 +205,43 @@ TEST(Power, ACountdownStopsByItsCommandWithTheEditorShownOrByAClick) {
     }
 }
 
-TEST(Power, ARefusalIsReportedWithTheSystemsReasonAndTheWindowHides) {
-    PowerSession p("1");
-    ASSERT_TRUE(p.bus.refuse(QStringLiteral("PowerOff"),
-                             QStringLiteral("org.freedesktop.DBus.Error.AccessDenied"),
-                             QStringLiteral("Permission denied by the test")));
-    ASSERT_TRUE(p.s.start());
-    p.s.press("S");
-    ASSERT_TRUE(rig::waitUntil(
-        [&] {
-            return p.s.programErrors().find("Permission denied by the test") != std::string::npos;
-        },
-        10s, 50ms))
-        << p.s.programErrors();
-    EXPECT_NE(p.s.programErrors().find("could not be shut down"), std::string::npos);
-    // The countdown is hidden; a notification of the report may show elsewhere.
-    EXPECT_TRUE(rig::waitUntil(
-        [&] {
-            const std::optional<rig::XWindowInfo> w = p.s.hint();
-            return !w || w->rect.x() + w->rect.width() != kScreenWidth - 10;
-        },
-        2s, 50ms));
+// A refusal is reported with the system's reason; an answer that does not come in
+// time is no refusal: the report says the computer may still shut down.
+TEST(Power, ARefusalOrNoAnswerIsReportedWithTheSystemsReasonAndTheWindowHides) {
+    struct Case {
+        const char* name;
+        std::function<bool(rig::SystemBus&)> answer;
+        std::string reason, message;
+    };
+    const QList<Case> cases = {
+        {"refused",
+         [](rig::SystemBus& bus) {
+             return bus.refuse(QStringLiteral("PowerOff"),
+                               QStringLiteral("org.freedesktop.DBus.Error.AccessDenied"),
+                               QStringLiteral("Permission denied by the test"));
+         },
+         "Permission denied by the test", "could not be shut down"},
+        {"answered too late",
+         [](rig::SystemBus& bus) { return bus.delay(QStringLiteral("PowerOff"), 8); },
+         "did not answer the request within 5 seconds", "may still shut down"},
+    };
+    for (const Case& c : cases) {
+        PowerSession p("1");
+        ASSERT_TRUE(c.answer(p.bus)) << c.name;
+        ASSERT_TRUE(p.s.start());
+        p.s.press("S");
+        ASSERT_TRUE(rig::waitUntil(
+            [&] { return p.s.programErrors().find(c.reason) != std::string::npos; }, 15s, 50ms))
+            << c.name << ": " << p.s.programErrors();
+        EXPECT_NE(p.s.programErrors().find(c.message), std::string::npos)
+            << c.name << ": " << p.s.programErrors();
+        // The countdown is hidden; a notification of the report may show elsewhere.
+        EXPECT_TRUE(rig::waitUntil(
+            [&] {
+                const std::optional<rig::XWindowInfo> w = p.s.hint();
+                return !w || w->rect.x() + w->rect.width() != kScreenWidth - 10;
+            },
+            2s, 50ms))
+            << c.name;
+    }
 }
