@@ -50,6 +50,13 @@ class Messages {
         TimerRefused,
         DeleteTitle,
         DeletePrompt,
+        RemoteRunsFromTray,
+        LearnHowTo,
+        LearnReceived,
+        LearnOtherIgnored,
+        LearnComplete,
+        LearnCodeBound,
+        LearnCodeTooLong,
     };
     struct Definition {
         Id id;

@@ -31,6 +31,7 @@ namespace {
 const QString& kTitle = ProgramIdentity::kTitle;
 constexpr int kPropertyPaneMinimum = 433;  // the tree's width plus this bounds the window
 constexpr int kMinimumHeight = 200;
+constexpr int kHintMs = 15000;  // how long the status bar tells where the remote works
 
 }  // namespace
 
@@ -57,6 +58,7 @@ TForm1::TForm1(AppState& state, Platform& platform, ErrorReporter& errors, Promp
         CommandFiles::Window{[this] { return menu_->NsaveAs->text(); },
                              [this] { return currentGeometry(); }});
     buildEditor(prompts);
+    connectTreeKeys();
     runStartup();
     connectMenus();
     if (TreeView1->nodeCount() == 0) {
@@ -171,6 +173,25 @@ void TForm1::buildPanes() {
     });
 }
 
+// Enter, a double click, F2 and Delete do what the context menu's items do.
+void TForm1::connectTreeKeys() {
+    connect(TreeView1, &TCommandTree::propertiesWanted, this, [this] {
+        if (ShowProperties() && TreeView1->selectedIndex() > 0) {
+            editor_->NattClick();
+        }
+    });
+    connect(TreeView1, &TCommandTree::renameWanted, editor_, &TCommandEditor::N8Click);
+    connect(TreeView1, &TCommandTree::deleteWanted, editor_, &TCommandEditor::N9Click);
+}
+
+// Said once each time the editor shows, in the status bar: a box would be in the way.
+void TForm1::sayRemoteRunsFromTray() {
+    const QString runInTray = menu_->Nfile->title().remove(QLatin1Char('&')) +
+                              QStringLiteral(" \u25B8 ") + menu_->NRun->text();
+    statusBar()->showMessage(state_.messages.text(Messages::Id::RemoteRunsFromTray).arg(runInTray),
+                             kHintMs);
+}
+
 QSystemTrayIcon* TForm1::trayIcon() const {
     return RxTrayIcon1;
 }
@@ -282,6 +303,7 @@ void TForm1::Timer2Timer() {
         show();
         RxTrayIcon1->hide();
         state_.setLivesInTray(false);
+        sayRemoteRunsFromTray();
     }
     Timer2->setEnabled(false);
     Q_EMIT startupStepDone();
@@ -312,6 +334,7 @@ void TForm1::RxTrayIcon1DblClick() {
     showNormal();
     activateWindow();
     RxTrayIcon1->hide();
+    sayRemoteRunsFromTray();
 }
 
 void TForm1::NexitClick() {

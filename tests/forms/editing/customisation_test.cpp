@@ -60,6 +60,28 @@ TEST_F(EditingTest, CustomisationShowsTheRowOfTheStoredType) {
     // A selection change returns the pane to view mode.
     clickNode(1);
     EXPECT_FALSE(widget<QFrame>(*panel(), "Panel2")->isVisible());
+
+    // Enter and a double click open the properties of a command, as "Properties" does;
+    // on the header they open nothing and fold nothing away.
+    QTest::keyClick(tree(), Qt::Key_Down);
+    ASSERT_EQ(tree()->selectedIndex(), 2);
+    QTest::keyClick(tree(), Qt::Key_Return);
+    EXPECT_TRUE(widget<QFrame>(*panel(), "Panel2")->isVisible());
+    EXPECT_EQ(actionRow(panel()), QStringLiteral("+-----"));
+    clickNode(1);
+    ASSERT_FALSE(widget<QFrame>(*panel(), "Panel2")->isVisible());
+    const auto doubleClick = [this](int index) {
+        const QPoint at = tree()->visualItemRect(node(index)).center();
+        QTest::mouseDClick(tree()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    };
+    doubleClick(3);
+    EXPECT_TRUE(widget<QFrame>(*panel(), "Panel2")->isVisible());
+    EXPECT_EQ(actionRow(panel()), QStringLiteral("---+--"));
+    doubleClick(0);
+    EXPECT_FALSE(widget<QFrame>(*panel(), "Panel2")->isVisible());
+    EXPECT_TRUE(node(0)->isExpanded());
+    QTest::keyClick(tree(), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_FALSE(widget<QFrame>(*panel(), "Panel2")->isVisible());
 }
 
 TEST_F(EditingTest, ChoosingATypeStoresItAndAppliesTheVisibilityTable) {
