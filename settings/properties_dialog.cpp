@@ -182,11 +182,7 @@ int TPropertiesF::innerWidth() const {
         width = std::max(width, box->sizeHint().width());
     }
     // The tabs' whole texts, as far as a dialog of sensible width allows.
-    const QTabBar* bar = PageControl1->tabBar();
-    int tabs = 0;
-    for (int i = 0; i < bar->count(); ++i) {
-        tabs += bar->fontMetrics().horizontalAdvance(bar->tabText(i)) + 24;
-    }
+    const int tabs = PageControl1->tabBar()->sizeHint().width() + 4;
     return std::max(width, std::min(tabs, kWidestTabs) - 44);
 }
 
@@ -194,6 +190,7 @@ void TPropertiesF::fitTexts() {
     if (!PageControl1) {
         return;
     }
+    ensurePolished();  // the style's sizes, also before the dialog first shows
     using DialogRows::Row;
     const int width = innerWidth();
     // The filter rows start right of "from:" and "to:" where the page has room.
