@@ -61,13 +61,20 @@ TEST(SettingsDialog, ChosenLanguageRenamesTheMenusAtOnce) {
     ASSERT_FALSE(x.waitWindow(QStringLiteral("^Settings$")).isEmpty())
         << "the dialog's caption did not change";
 
-    // Every page in English, for the README.
+    // Every page in English, for the README, read back by OCR: a caption of each.
     const QStringList pages{"general", "serial-port", "recognition", "other"};
+    const QStringList captions{"Interface language", "Receiver device", "Command starts with",
+                               "Mouse step with the left button"};
     for (int page = 0; page < pages.size(); ++page) {
         x.click(at + kTabs[page]);
         const QString shot = x.screenshot(QStringLiteral("settings-") + pages[page]);
-        EXPECT_TRUE(rig::keepScreenshot(shot, QStringLiteral("settings-%1.png").arg(pages[page]),
-                                        QRect(at, windowSize(x, dialog))));
+        const QRect area(at, windowSize(x, dialog));
+        EXPECT_TRUE(
+            rig::keepScreenshot(shot, QStringLiteral("settings-%1.png").arg(pages[page]), area));
+        const QString read =
+            rig::readText(x.environment(), shot, area, shot + QStringLiteral(".crop.png"))
+                .simplified();
+        EXPECT_TRUE(read.contains(captions[page])) << "OCR read: " << read.toStdString();
     }
 
     // The menus of the main window changed while the dialog is still open.
