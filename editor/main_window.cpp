@@ -100,6 +100,9 @@ void TForm1::buildEditor(Prompts& prompts) {
     connect(editor_, &TCommandEditor::windowCaptionsRefilled, this,
             &TForm1::windowCaptionsRefilled);
     connect(editor_, &TCommandEditor::tableReloaded, this, &TForm1::reloadTree);
+    // The reminder of the tray gives way to the pointer position the user asked for.
+    connect(editor_, &TCommandEditor::positionReadoutStarted, statusBar(),
+            &QStatusBar::clearMessage);
     connect(editor_, &TCommandEditor::headerCreated, this, [this] {
         menus_.headerCreated();
         applyMenuEnabling();

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -142,10 +143,12 @@ TEST_F(EditingTest, MousePositionActionsRunTheReadout) {
     platform.cursor = QPoint(300, 200);
     customise(1);
     pick(widget<QComboBox>(*panel(), "ComboBox1"), QStringLiteral("Управление мышью"));
+    form->statusBar()->showMessage(QStringLiteral("a reminder that would hide the readout"));
     pick(widget<QComboBox>(*panel(), "ComboBox10"), QStringLiteral("Мышь на позицию:"));
     EXPECT_EQ(state.table.slot(1).runAction, QStringLiteral("Mouse on position:"));
     EXPECT_TRUE(widget<QFrame>(*panel(), "Panel1")->isVisible());
     EXPECT_TRUE(widget<IntervalTimer>(*form, "TimerMousePos")->enabled());
+    EXPECT_TRUE(form->statusBar()->currentMessage().isEmpty());
     ASSERT_TRUE(QTest::qWaitFor(
         [this] { return form->statusText() == QStringLiteral("X = 300; Y = 200"); }, 1000));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("X = 300; Y = 200"));
