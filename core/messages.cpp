@@ -83,6 +83,21 @@ const std::vector<Messages::Definition>& Messages::definitions() {
         // A power request the system did not answer in time: it may still carry it out.
         {Id::ShutdownUnanswered, "ShutdownUnanswered", "The computer may still shut down"},
         {Id::RestartUnanswered, "RestartUnanswered", "The computer may still restart"},
+        // Said in the status bar when the editor window shows; %1 is the menu path.
+        {Id::RemoteRunsFromTray, "RemoteRunsFromTray",
+         "The remote's commands run only while Quenda is in the tray: %1."},
+        // The learning dialog's guidance: %1 a button's caption, %2 the presses needed.
+        {Id::LearnHowTo, "LearnHowTo", "Press \"%1\", then the remote's button %2 times."},
+        {Id::LearnReceived, "LearnReceived", "Received %1 of %2 presses."},
+        {Id::LearnOtherIgnored, "LearnOtherIgnored",
+         "Received %1 of %2 presses; another button's code was ignored."},
+        {Id::LearnComplete, "LearnComplete",
+         "All %1 presses received: press \"%2\" to keep the code."},
+        // Warnings shown before the code is accepted.
+        {Id::LearnCodeBound, "LearnCodeBound", "This code already runs %1."},
+        {Id::LearnCodeTooLong, "LearnCodeTooLong",
+         "This code has %1 characters; a command file keeps %2, so after a save it no longer "
+         "matches."},
     };
     return all;
 }

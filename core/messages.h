@@ -52,6 +52,13 @@ class Messages {
         DeletePrompt,
         ShutdownUnanswered,
         RestartUnanswered,
+        RemoteRunsFromTray,
+        LearnHowTo,
+        LearnReceived,
+        LearnOtherIgnored,
+        LearnComplete,
+        LearnCodeBound,
+        LearnCodeTooLong,
     };
     struct Definition {
         Id id;

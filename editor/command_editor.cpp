@@ -250,7 +250,11 @@ void TCommandEditor::ComboBox10Change() {
         parts_.panel.setCombinationText(QString());
     }
     const Command* command = selectedCommand();
-    TimerMousePos->setEnabled(command && EditingRules::showsPositionFields(command->runAction));
+    const bool readout = command && EditingRules::showsPositionFields(command->runAction);
+    TimerMousePos->setEnabled(readout);
+    if (readout) {
+        Q_EMIT positionReadoutStarted();
+    }
 }
 
 void TCommandEditor::ComboBox6Change() {

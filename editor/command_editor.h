@@ -84,6 +84,8 @@ class TCommandEditor : public QObject {
     void tableReloaded();
     // The window list was refilled from the desktop (top first).
     void windowCaptionsRefilled(const QStringList& captions);
+    // The pointer position is written into the status bar from now on.
+    void positionReadoutStarted();
 
   private:
     void connectPanel();

@@ -2,6 +2,7 @@
 
 #include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 #include "core/command_table.h"
@@ -15,6 +16,8 @@ TCommandTree::TCommandTree(QWidget* parent) : QTreeWidget(parent) {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setIconSize(QSize(16, 16));
+    // The header has no expand button: a double click must not fold the commands away.
+    setExpandsOnDoubleClick(false);
     picture_[0] = QIcon(QStringLiteral(":/quenda/icons/tree0.png"));
     picture_[1] = QIcon(QStringLiteral(":/quenda/icons/tree1.png"));
     connect(this, &QTreeWidget::currentItemChanged, this, &TCommandTree::updatePictures);
@@ -89,4 +92,31 @@ void TCommandTree::mousePressEvent(QMouseEvent* event) {
 
 void TCommandTree::contextMenuEvent(QContextMenuEvent* event) {
     Q_EMIT contextMenuWanted(event->globalPos());
+}
+
+void TCommandTree::keyPressEvent(QKeyEvent* event) {
+    if (currentItem() && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        switch (event->key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                Q_EMIT propertiesWanted();
+                return;
+            case Qt::Key_F2:
+                Q_EMIT renameWanted();
+                return;
+            case Qt::Key_Delete:
+                Q_EMIT deleteWanted();
+                return;
+            default:
+                break;
+        }
+    }
+    QTreeWidget::keyPressEvent(event);
+}
+
+void TCommandTree::mouseDoubleClickEvent(QMouseEvent* event) {
+    QTreeWidget::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton && itemAt(event->position().toPoint())) {
+        Q_EMIT propertiesWanted();
+    }
 }

@@ -23,10 +23,17 @@ class TCommandTree : public QTreeWidget {
   Q_SIGNALS:
     // A right click has selected the node under the mouse; the context menu follows.
     void contextMenuWanted(const QPoint& globalPos);
+    // The keyboard and the double click reach what the context menu offers: Enter or
+    // a double click on a node opens its properties, F2 renames it, Delete deletes it.
+    void propertiesWanted();
+    void renameWanted();
+    void deleteWanted();
 
   protected:
     void mousePressEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
   private:
     void updatePictures();

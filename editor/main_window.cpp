@@ -31,6 +31,7 @@ namespace {
 const QString& kTitle = ProgramIdentity::kTitle;
 constexpr int kPropertyPaneMinimum = 433;  // the tree's width plus this bounds the window
 constexpr int kMinimumHeight = 200;
+constexpr int kHintMs = 15000;  // how long the status bar tells where the remote works
 
 }  // namespace
 
@@ -57,6 +58,7 @@ TForm1::TForm1(AppState& state, Platform& platform, ErrorReporter& errors, Promp
         CommandFiles::Window{[this] { return menu_->NsaveAs->text(); },
                              [this] { return currentGeometry(); }});
     buildEditor(prompts);
+    connectTreeKeys();
     runStartup();
     connectMenus();
     if (TreeView1->nodeCount() == 0) {
@@ -98,6 +100,9 @@ void TForm1::buildEditor(Prompts& prompts) {
     connect(editor_, &TCommandEditor::windowCaptionsRefilled, this,
             &TForm1::windowCaptionsRefilled);
     connect(editor_, &TCommandEditor::tableReloaded, this, &TForm1::reloadTree);
+    // The reminder of the tray gives way to the pointer position the user asked for.
+    connect(editor_, &TCommandEditor::positionReadoutStarted, statusBar(),
+            &QStatusBar::clearMessage);
     connect(editor_, &TCommandEditor::headerCreated, this, [this] {
         menus_.headerCreated();
         applyMenuEnabling();
@@ -169,6 +174,25 @@ void TForm1::buildPanes() {
         PopupMenu1Popup();
         menu_->PopupMenu1->exec(at);
     });
+}
+
+// Enter, a double click, F2 and Delete do what the context menu's items do.
+void TForm1::connectTreeKeys() {
+    connect(TreeView1, &TCommandTree::propertiesWanted, this, [this] {
+        if (ShowProperties() && TreeView1->selectedIndex() > 0) {
+            editor_->NattClick();
+        }
+    });
+    connect(TreeView1, &TCommandTree::renameWanted, editor_, &TCommandEditor::N8Click);
+    connect(TreeView1, &TCommandTree::deleteWanted, editor_, &TCommandEditor::N9Click);
+}
+
+// Said once each time the editor shows, in the status bar: a box would be in the way.
+void TForm1::sayRemoteRunsFromTray() {
+    const QString runInTray = menu_->Nfile->title().remove(QLatin1Char('&')) +
+                              QStringLiteral(" \u25B8 ") + menu_->NRun->text();
+    statusBar()->showMessage(state_.messages.text(Messages::Id::RemoteRunsFromTray).arg(runInTray),
+                             kHintMs);
 }
 
 QSystemTrayIcon* TForm1::trayIcon() const {
@@ -282,6 +306,7 @@ void TForm1::Timer2Timer() {
         show();
         RxTrayIcon1->hide();
         state_.setLivesInTray(false);
+        sayRemoteRunsFromTray();
     }
     Timer2->setEnabled(false);
     Q_EMIT startupStepDone();
@@ -312,6 +337,7 @@ void TForm1::RxTrayIcon1DblClick() {
     showNormal();
     activateWindow();
     RxTrayIcon1->hide();
+    sayRemoteRunsFromTray();
 }
 
 void TForm1::NexitClick() {

@@ -122,6 +122,9 @@ class TForm1 : public QMainWindow {
     void buildEditor(Prompts& prompts);
     // Every menu item and its handler, in one place.
     void connectMenus();
+    void connectTreeKeys();
+    // The status bar says, for a while, that the remote's commands need the tray.
+    void sayRemoteRunsFromTray();
     void runStartup();
     void applyGeometry(const struct StartupResult& startup);
     void applyMenuEnabling();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 #include "core/app_state.h"
@@ -31,5 +32,26 @@ void step(const QString& code, AppState& state, Indicator& indicator);
 
 // Back to the start of a run: no reference, every panel red, accepting disabled.
 void reset(AppState& state, Indicator& indicator);
+
+// The presses received in this run: the green panels.
+int received(const Indicator& indicator);
+
+// Where the dialog stands, for the line that tells the user what to do next.
+struct Progress {
+    bool collecting = false;    // "start over" was pressed
+    int received = 0;           // green panels
+    bool ignoredOther = false;  // the last code was another button's
+    QString restartCaption;     // the buttons' captions, as the user reads them
+    QString acceptCaption;
+};
+struct Guidance {
+    QString text;
+    bool warns = false;  // the code would run another command too, or would be cut
+};
+// What to do next; once every press is in, also what speaks against accepting the
+// code for the command in `slot`: other commands (not deleted ones) that have the
+// same code already, and a code longer than the command file keeps.
+Guidance guidance(const Progress& progress, const QString& code, const CommandTable& table,
+                  int slot, const Messages& words);
 
 }  // namespace Learning

@@ -11,17 +11,22 @@
 namespace {
 
 constexpr int kWidth = 305;
-constexpr int kHeight = 120;
 constexpr int kPanelWidth = 49;
 constexpr int kPanelHeight = 25;
 constexpr int kPanelStep = 57;
+constexpr int kGuidanceTop = 64;
+// Room for the longest guidance: the last step with both warnings.
+constexpr int kGuidanceLines = 6;
+constexpr int kButtonHeight = 27;
 
 }  // namespace
 
 TtutoringF::TtutoringF(AppState& state, QWidget* parent) : QDialog(parent), state_(state) {
     setObjectName(QStringLiteral("TtutoringF"));
     setWindowTitle(QStringLiteral("Обучение ..."));
-    setFixedSize(kWidth, kHeight);
+    const int guidanceHeight = fontMetrics().lineSpacing() * kGuidanceLines;
+    const int buttonTop = kGuidanceTop + guidanceHeight + 8;
+    setFixedSize(kWidth, buttonTop + kButtonHeight + 15);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setModal(true);
@@ -40,10 +45,16 @@ TtutoringF::TtutoringF(AppState& state, QWidget* parent) : QDialog(parent), stat
         panels_[i] = panel;
     }
 
-    auto button = [this](const char* name, const QString& text, int left) {
+    LabelHelp = new QLabel(this);
+    LabelHelp->setObjectName(QStringLiteral("LabelHelp"));
+    LabelHelp->setGeometry(12, kGuidanceTop, kWidth - 24, guidanceHeight);
+    LabelHelp->setWordWrap(true);
+    LabelHelp->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    auto button = [this, buttonTop](const char* name, const QString& text, int left) {
         auto* b = new QPushButton(text, this);
         b->setObjectName(QLatin1String(name));
-        b->setGeometry(left, 78, 89, 27);
+        b->setGeometry(left, buttonTop, 89, kButtonHeight);
         b->setAutoDefault(false);
         return b;
     };
@@ -65,12 +76,29 @@ TtutoringF::TtutoringF(AppState& state, QWidget* parent) : QDialog(parent), stat
 
 int TtutoringF::NtutClick(const QWidget& mainWindow, int slot) {
     slot_ = slot;
+    showGuidance();
     DialogPlacement::placeOver(*this, mainWindow);
     return exec();
 }
 
 void TtutoringF::learningStep(const QString& code) {
+    const int before = Learning::received(*this);
     Learning::step(code, state_, *this);
+    const int after = Learning::received(*this);
+    showGuidance(after == before && after < Learning::kPanels && code != state_.learnedCode);
+}
+
+void TtutoringF::showGuidance(bool ignoredOther) {
+    const Learning::Progress progress{state_.learning(), Learning::received(*this), ignoredOther,
+                                      Button1->text(), Button2->text()};
+    const Learning::Guidance said =
+        Learning::guidance(progress, state_.learnedCode, state_.table, slot_, state_.messages);
+    LabelHelp->setText(said.text);
+    QPalette palette = LabelHelp->palette();
+    palette.setColor(QPalette::WindowText, said.warns
+                                               ? QColor(Qt::darkRed)
+                                               : this->palette().color(QPalette::WindowText));
+    LabelHelp->setPalette(palette);
 }
 
 void TtutoringF::tableReplaced() {
@@ -83,6 +111,7 @@ void TtutoringF::Button1Click() {
     Button3->setEnabled(true);
     Learning::reset(state_, *this);
     state_.setLearning(true);
+    showGuidance();
 }
 
 void TtutoringF::Button2Click() {

@@ -12,9 +12,10 @@ class QPushButton;
 
 // The learning dialog: "Заново" starts collecting, the recognition pass hands every
 // code to learningStep() meanwhile, "Принять" stores the learned code in the selected
-// command and "Удалить" erases the command's code. The five panels show the progress.
-// The controls are found by their names: Label1, the panels L1 to L5, and Button1 to
-// Button3 ("Заново", "Принять", "Удалить").
+// command and "Удалить" erases the command's code. The five panels show the progress,
+// and the line under them what to do next, the presses counted, and what speaks
+// against accepting the code. The controls are found by their names: Label1, the
+// panels L1 to L5, LabelHelp, and Button1 to Button3 ("Заново", "Принять", "Удалить").
 class TtutoringF : public QDialog, public Learning::Indicator {
     Q_OBJECT
   public:
@@ -45,7 +46,12 @@ class TtutoringF : public QDialog, public Learning::Indicator {
     void done(int result) override;
 
   private:
+    // Puts what to do next into LabelHelp; `ignoredOther` when the last code was
+    // another button's.
+    void showGuidance(bool ignoredOther = false);
+
     QLabel* Label1;
+    QLabel* LabelHelp;
     std::array<QFrame*, Learning::kPanels> panels_;  // L1 to L5
     QPushButton* Button1;
     QPushButton* Button2;

@@ -7,8 +7,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <algorithm>
 
 #include "actions/overlay_font.h"
 #include "core/number_text.h"
@@ -20,6 +22,7 @@
 #include "editor/editing_rules.h"
 #include "editor/main_window.h"
 #include "settings/appearance.h"
+#include "settings/dialog_rows.h"
 #include "settings/dialog_values.h"
 #include "settings/language_applier.h"
 #include "settings/language_table.h"
@@ -28,6 +31,10 @@
 namespace {
 
 constexpr int kRow = 21;
+constexpr int kFilterRowWidth = 7 * 34 + 30;
+constexpr int kFilterRowLeft = 42;
+constexpr int kInnerWidth = 302;  // a page's frame inside its margins, at the least
+constexpr int kWidestTabs = 480;  // beyond, the tabs' texts are cut short, never scrolled
 
 QLabel* label(QWidget* parent, const char* name, const QString& text, int x, int y) {
     auto* l = new QLabel(text, parent);
@@ -149,6 +156,9 @@ void TPropertiesF::buildControls() {
     PageControl1->addTab(TabSheet2, QStringLiteral("Последовательный порт"));
     PageControl1->addTab(TabSheet3, QStringLiteral("Распознавание"));
     PageControl1->addTab(TabSheet4, QStringLiteral("Прочие"));
+    // Every page's tab stays in sight: a text too long for the bar is cut short.
+    PageControl1->tabBar()->setUsesScrollButtons(false);
+    PageControl1->tabBar()->setElideMode(Qt::ElideRight);
     buildPage1();
     buildPage2();
     buildPage3();
@@ -162,7 +172,65 @@ void TPropertiesF::buildControls() {
     connectFields();
 
     LanguageApplier::apply(appearance_.texts(), {this});
+    fitTexts();
     loadControls();
+}
+
+int TPropertiesF::innerWidth() const {
+    int width = kInnerWidth;
+    // A check box does not wrap: the pages grow to hold the longest.
+    for (const QCheckBox* box : {CheckBox1, CheckBox2, CheckBox3, CheckBox4}) {
+        width = std::max(width, box->sizeHint().width());
+    }
+    // The tabs' whole texts, as far as a dialog of sensible width allows.
+    const int tabs = PageControl1->tabBar()->sizeHint().width() + 4;
+    return std::max(width, std::min(tabs, kWidestTabs) - 44);
+}
+
+void TPropertiesF::fitTexts() {
+    if (!PageControl1) {
+        return;
+    }
+    ensurePolished();  // the style's sizes, also before the dialog first shows
+    using DialogRows::Row;
+    const int width = innerWidth();
+    // The filter rows start right of "from:" and "to:" where the page has room.
+    const int filterLeft = std::clamp(
+        std::max(DialogRows::oneLineWidth(Label17), DialogRows::oneLineWidth(Label16)) + 18,
+        kFilterRowLeft, DialogRows::kMargin + width - kFilterRowWidth);
+    const int frames[] = {
+        DialogRows::stack(
+            width, {Row{Label10, ComboBox8, 128}, Row{CheckBox1}, Row{CheckBox2}, Row{Label1},
+                    Row{nullptr, Edit2, width - 22, 12}, Row{Label2, ComboBox1, 128}}),
+        DialogRows::stack(
+            width, {Row{Label3, ComboBox2, 110}, Row{Label5, ComboBox3, 110},
+                    Row{Label6, ComboBox4, 110}, Row{Label7, ComboBox5, 110}, Row{LabelDevice},
+                    Row{nullptr, ComboBoxDevice}, Row{Label4, Edit1, 60}}),
+        DialogRows::stack(width,
+                          {Row{Label19, LstartSmb, 164}, Row{Label14},
+                           Row{nullptr, filterRows_[0], kFilterRowWidth, filterLeft}, Row{Label15},
+                           Row{Label17, filterRows_[1], kFilterRowWidth, filterLeft},
+                           Row{Label16, filterRows_[2], kFilterRowWidth, filterLeft}}),
+        DialogRows::stack(
+            width, {Row{CheckBox3, Button2, 60, -1, 23}, Row{CheckBox4, ComboBox6, 60},
+                    Row{Label11, Edit3, 60}, Row{Label8, ComboBox7, 60}, Row{Label9, Edit4, 60},
+                    Row{Label12, Edit5, 60}, Row{Label13, ComboBox9, 60}}),
+    };
+    SpeedButton2->setGeometry(Edit2->geometry().right() + 2, Edit2->y(), 21, kRow);
+    const int frameHeight = std::max({frames[0], frames[1], frames[2], frames[3], 202});
+    const int frameWidth = width + 2 * DialogRows::kMargin;
+    for (QGroupBox* box : {GroupBox1, GroupBox2, GroupBox3, GroupBox4}) {
+        box->setGeometry(6, 6, frameWidth, frameHeight);
+    }
+    const int tabsWidth = frameWidth + 20;
+    const int tabsHeight = frameHeight + 40;
+    PageControl1->setGeometry(8, 8, tabsWidth, tabsHeight);
+    // The buttons under the pages keep their places from the bottom-right corner.
+    const QSize grown = QSize(tabsWidth + 16, tabsHeight + 46) - size();
+    for (QPushButton* button : findChildren<QPushButton*>(Qt::FindDirectChildrenOnly)) {
+        button->move(button->pos() + QPoint(grown.width(), grown.height()));
+    }
+    setFixedSize(tabsWidth + 16, tabsHeight + 46);
 }
 
 void TPropertiesF::buildPage1() {
@@ -225,14 +293,19 @@ void TPropertiesF::buildPage3() {
     Label15 = label(GroupBox4, "Label15", QStringLiteral("Заменить в команде:"), 12, 102);
     Label17 = label(GroupBox4, "Label17", QStringLiteral("с:"), 12, 126);
     Label16 = label(GroupBox4, "Label16", QStringLiteral("на:"), 12, 150);
+    // Each row of eight boxes moves as one, so every "to" box stays under its "from" box.
+    for (QWidget*& row : filterRows_) {
+        row = new QWidget(GroupBox4);
+        row->resize(kFilterRowWidth, kRow);
+    }
     for (int i = 0; i < 8; ++i) {
-        const int x = 42 + i * 34;
+        const int x = i * 34;
         ErecDel[i] =
-            upperEdit(GroupBox4, QStringLiteral("ErecDel%1").arg(i + 1), 2, {x, 72, 30, 0});
+            upperEdit(filterRows_[0], QStringLiteral("ErecDel%1").arg(i + 1), 2, {x, 0, 30, 0});
         ErecRepFr[i] =
-            upperEdit(GroupBox4, QStringLiteral("ErecRepFr%1").arg(i + 1), 2, {x, 122, 30, 0});
+            upperEdit(filterRows_[1], QStringLiteral("ErecRepFr%1").arg(i + 1), 2, {x, 0, 30, 0});
         ErecRepTo[i] =
-            upperEdit(GroupBox4, QStringLiteral("ErecRepTo%1").arg(i + 1), 2, {x, 146, 30, 0});
+            upperEdit(filterRows_[2], QStringLiteral("ErecRepTo%1").arg(i + 1), 2, {x, 0, 30, 0});
     }
     // Receivers that decode the remote themselves hand over whole codes.
     Label20 = label(GroupBox4, "Label20",
@@ -348,6 +421,7 @@ void TPropertiesF::loadControls() {
 void TPropertiesF::ComboBox1Change() {
     state_.settings.language = ComboBox1->currentText();
     appearance_.applyLanguage();
+    fitTexts();
 }
 
 void TPropertiesF::SpeedButton2Click() {

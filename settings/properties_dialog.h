@@ -87,6 +87,7 @@ class TPropertiesF : public QDialog {
     std::array<QLineEdit*, 8> ErecDel;    // bytes removed ("ErecDel1".."ErecDel8")
     std::array<QLineEdit*, 8> ErecRepFr;  // bytes replaced ("ErecRepFr1".."8") ...
     std::array<QLineEdit*, 8> ErecRepTo;  // ... by these ("ErecRepTo1".."8")
+    std::array<QWidget*, 3> filterRows_;  // the three rows of eight boxes
     // Page 4: sounds, on-screen windows, countdowns and mouse steps.
     QLabel *Label8, *Label9, *Label11, *Label12, *Label13;
     QCheckBox* CheckBox3;  // play sounds
@@ -106,6 +107,10 @@ class TPropertiesF : public QDialog {
     // The receivers present now in the device list; the field keeps what it names.
     void offerDevices();
     void showDeviceName();
+    // Places every control so that its text fits, in the language in effect: the
+    // pages and the dialog grow where a text needs it. Run after every language change.
+    void fitTexts();
+    int innerWidth() const;
     void loadControls();
     // Where the "Load file" picker opens: the folder of the file to load, else the
     // program folder.

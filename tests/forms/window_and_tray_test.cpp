@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QKeySequence>
 #include <QMessageBox>
+#include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QTest>
 #include <QTimer>
@@ -35,6 +36,13 @@ class WindowAndTray : public FormTest {
         EXPECT_FALSE(form->isMinimized());
         EXPECT_FALSE(widget<QSystemTrayIcon>(*form, "RxTrayIcon1")->isVisible());
     }
+    // Once the editor shows, the status bar says for a while, in the interface's
+    // words, that the remote needs the tray, and how to get there.
+    void expectToldWhereTheRemoteWorks() const {
+        EXPECT_EQ(form->statusBar()->currentMessage(),
+                  QStringLiteral("The remote's commands run only while Quenda is in the tray: "
+                                 "Файл \u25B8 Запустить ...."));
+    }
 };
 
 TEST_F(WindowAndTray, TheStartUpStepShowsTheWindowAndStoresTheCursorPosition) {
@@ -45,6 +53,7 @@ TEST_F(WindowAndTray, TheStartUpStepShowsTheWindowAndStoresTheCursorPosition) {
     EXPECT_TRUE(widget<IntervalTimer>(*form, "Timer2")->enabled());
     ASSERT_TRUE(QTest::qWaitFor([this] { return !state.inTray.isEmpty(); }, 2000));
     expectWindowShown();
+    expectToldWhereTheRemoteWorks();
     EXPECT_EQ(form->mouseStart(), QPoint(321, 123));
     EXPECT_FALSE(widget<IntervalTimer>(*form, "Timer2")->enabled()) << "the step runs once";
 }
@@ -68,8 +77,10 @@ TEST_F(WindowAndTray, RunGoesToTheTrayAndTheTrayDoubleClickComesBack) {
     widget<QAction>(*form, "NRun")->trigger();
     expectInTray();
 
+    form->statusBar()->clearMessage();
     form->RxTrayIcon1DblClick();
     expectWindowShown();
+    expectToldWhereTheRemoteWorks();
 
     widget<QAction>(*form, "NRun")->trigger();
     expectInTray();

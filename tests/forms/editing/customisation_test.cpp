@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -59,6 +60,28 @@ TEST_F(EditingTest, CustomisationShowsTheRowOfTheStoredType) {
     EXPECT_EQ(actionRow(panel()), QStringLiteral("---+--"));
     // A selection change returns the pane to view mode.
     clickNode(1);
+    EXPECT_FALSE(widget<QFrame>(*panel(), "Panel2")->isVisible());
+
+    // Enter and a double click open the properties of a command, as "Properties" does;
+    // on the header they open nothing and fold nothing away.
+    QTest::keyClick(tree(), Qt::Key_Down);
+    ASSERT_EQ(tree()->selectedIndex(), 2);
+    QTest::keyClick(tree(), Qt::Key_Return);
+    EXPECT_TRUE(widget<QFrame>(*panel(), "Panel2")->isVisible());
+    EXPECT_EQ(actionRow(panel()), QStringLiteral("+-----"));
+    clickNode(1);
+    ASSERT_FALSE(widget<QFrame>(*panel(), "Panel2")->isVisible());
+    const auto doubleClick = [this](int index) {
+        const QPoint at = tree()->visualItemRect(node(index)).center();
+        QTest::mouseDClick(tree()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    };
+    doubleClick(3);
+    EXPECT_TRUE(widget<QFrame>(*panel(), "Panel2")->isVisible());
+    EXPECT_EQ(actionRow(panel()), QStringLiteral("---+--"));
+    doubleClick(0);
+    EXPECT_FALSE(widget<QFrame>(*panel(), "Panel2")->isVisible());
+    EXPECT_TRUE(node(0)->isExpanded());
+    QTest::keyClick(tree(), Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_FALSE(widget<QFrame>(*panel(), "Panel2")->isVisible());
 }
 
@@ -120,10 +143,12 @@ TEST_F(EditingTest, MousePositionActionsRunTheReadout) {
     platform.cursor = QPoint(300, 200);
     customise(1);
     pick(widget<QComboBox>(*panel(), "ComboBox1"), QStringLiteral("Управление мышью"));
+    form->statusBar()->showMessage(QStringLiteral("a reminder that would hide the readout"));
     pick(widget<QComboBox>(*panel(), "ComboBox10"), QStringLiteral("Мышь на позицию:"));
     EXPECT_EQ(state.table.slot(1).runAction, QStringLiteral("Mouse on position:"));
     EXPECT_TRUE(widget<QFrame>(*panel(), "Panel1")->isVisible());
     EXPECT_TRUE(widget<IntervalTimer>(*form, "TimerMousePos")->enabled());
+    EXPECT_TRUE(form->statusBar()->currentMessage().isEmpty());
     ASSERT_TRUE(QTest::qWaitFor(
         [this] { return form->statusText() == QStringLiteral("X = 300; Y = 200"); }, 1000));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("X = 300; Y = 200"));

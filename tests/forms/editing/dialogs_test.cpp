@@ -144,7 +144,7 @@ TEST_F(EditingTest, RenameChangesOnlyTheTreeCaption) {
     startWithABC();
     clickNode(2);
     answerNameDialog(QStringLiteral("E"));
-    widget<QAction>(*form, "N8")->trigger();
+    QTest::keyClick(tree(), Qt::Key_F2);  // as the context menu's "Rename"
     EXPECT_EQ(treeCaptions(), (QStringList{"Remote", "A", "E", "C"}));
     EXPECT_EQ(state.table.caption(2), QStringLiteral("E"));
     EXPECT_EQ(state.table.slot(2).name, QStringLiteral("B"));  // lookups keep the old name
@@ -168,7 +168,7 @@ TEST_F(EditingTest, DeleteAsksThenWritesAndReloads) {
     state.messages.set(Messages::Id::DeletePrompt, QStringLiteral("Delete the command"));
     clickNode(2);
     ASSERT_FALSE(widget<QPlainTextEdit>(*panel(), "Memo1")->toPlainText().isEmpty());
-    widget<QAction>(*form, "N9")->trigger();  // No
+    QTest::keyClick(tree(), Qt::Key_Delete);  // as the context menu's "Delete"; No
     ASSERT_EQ(prompts.asked.size(), 1);
     EXPECT_EQ(prompts.asked[0].title + QLatin1Char('|') + prompts.asked[0].text,
               QStringLiteral("Delete|Delete the command: \"B\" ?"));

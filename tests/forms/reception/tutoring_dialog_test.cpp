@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFrame>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -18,6 +19,7 @@ class TutoringTest : public ::testing::Test {
     QPushButton* restart = widget<QPushButton>(dialog, "Button1");  // "Заново"
     QPushButton* accept = widget<QPushButton>(dialog, "Button2");   // "Принять"
     QPushButton* erase = widget<QPushButton>(dialog, "Button3");    // "Удалить"
+    QLabel* help = widget<QLabel>(dialog, "LabelHelp");
 
     void SetUp() override {
         state.table.setHeader("Remote");
@@ -69,16 +71,28 @@ class TutoringTest : public ::testing::Test {
 TEST_F(TutoringTest, AcceptAfterAReferenceAndFourEqualCodes) {
     expectClosedState();
     const int result = runModal([&] {
-        // Whole windows: 658 - 309 = 349 halves to 174; 446 - 124 = 322 halves to
-        // 161, plus 20; from the main window's frame at (98, 48).
-        EXPECT_EQ(dialog.frameGeometry().topLeft(), QPoint(98 + 174, 48 + 161 + 20));
+        // Whole windows: 658 - 309 = 349 halves to 174; the heights' difference
+        // halved, plus 20; from the main window's frame at (98, 48).
+        EXPECT_EQ(dialog.frameGeometry().topLeft(),
+                  QPoint(98 + 174, 48 + (446 - dialog.frameGeometry().height()) / 2 + 20));
+        // The line under the panels says what to do, with the buttons' own captions,
+        // then counts the presses.
+        EXPECT_EQ(help->text(),
+                  QStringLiteral("Press \"Заново\", then the remote's button 5 times."));
         restart->click();
         EXPECT_EQ(state.learningMode, "y");
         EXPECT_TRUE(erase->isEnabled());
-        EXPECT_EQ(teach({"A", "A", "B", "A", "A"}), (std::vector<int>{1, 2, 2, 3, 4}));
+        EXPECT_EQ(help->text(), QStringLiteral("Received 0 of 5 presses."));
+        EXPECT_EQ(teach({"A", "A", "B"}), (std::vector<int>{1, 2, 2}));
+        EXPECT_EQ(help->text(),
+                  QStringLiteral("Received 2 of 5 presses; another button's code was ignored."));
+        EXPECT_EQ(teach({"A", "A"}), (std::vector<int>{3, 4}));
+        EXPECT_EQ(help->text(), QStringLiteral("Received 4 of 5 presses."));
         QTest::mouseClick(accept, Qt::LeftButton);  // four are not enough
         ASSERT_TRUE(dialog.isVisible());
         EXPECT_EQ(teach({"A", "A"}), (std::vector<int>{5, 5}));
+        EXPECT_EQ(help->text(),
+                  QStringLiteral("All 5 presses received: press \"Принять\" to keep the code."));
         QTest::mouseClick(accept, Qt::LeftButton);
     });
     EXPECT_EQ(result, QDialog::Accepted);
@@ -112,4 +126,40 @@ TEST_F(TutoringTest, DeleteErasesTheCodeOnceRestartWasPressed) {
     EXPECT_EQ(state.table.slot(1).code, QString());
     EXPECT_TRUE(state.changed);
     expectClosedState();
+}
+
+// Before the code is accepted the dialog warns, in the line under the panels, when
+// another command has it already (deleted commands do not count) and when a command
+// file would cut it; accepting stays possible, as two commands may share a button.
+TEST_F(TutoringTest, CompleteCodeWarnsWhenBoundElsewhereOrTooLongToKeep) {
+    const int pause = state.table.addCommand("Pause");
+    state.table.slot(pause).name = "Pause";
+    state.table.slot(pause).code = " 41";
+    const int gone = state.table.addCommand("Gone");
+    state.table.slot(gone).code = " 41";                   // no name: deleted
+    const QString longCode = QString(" 4F").repeated(26);  // 78 characters
+    const QString complete =
+        QStringLiteral("All 5 presses received: press \"Принять\" to keep the code.");
+    runModal([&] {
+        restart->click();
+        teach({" 41", " 41", " 41", " 41", " 41"});
+        EXPECT_EQ(help->text(), complete + QStringLiteral("\nThis code already runs \"Pause\"."));
+        EXPECT_EQ(help->palette().color(QPalette::WindowText), QColor(Qt::darkRed));
+        EXPECT_TRUE(accept->isEnabled());
+
+        restart->click();
+        EXPECT_NE(help->palette().color(QPalette::WindowText), QColor(Qt::darkRed));
+        teach({longCode, longCode, longCode, longCode, longCode});
+        EXPECT_EQ(help->text(), complete + QStringLiteral("\nThis code has 78 characters; a "
+                                                          "command file keeps 75, so after a save "
+                                                          "it no longer matches."));
+
+        restart->click();
+        teach({" 42", " 42", " 42", " 42", " 42"});
+        EXPECT_EQ(help->text(), complete) << "a code of its own warns of nothing";
+        state.table.slot(1).code = " 42";  // the command's own code is no other's
+        restart->click();
+        teach({" 42", " 42", " 42", " 42", " 42"});
+        EXPECT_EQ(help->text(), complete);
+    });
 }

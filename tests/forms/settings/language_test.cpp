@@ -1,10 +1,13 @@
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include "actions/countdown_windows.h"
@@ -14,6 +17,7 @@
 #include "editor/property_panel.h"
 #include "reception/test_window.h"
 #include "reception/tutoring_dialog.h"
+#include "settings/language_table.h"
 #include "settings_fixture.h"
 
 namespace {
@@ -216,3 +220,87 @@ TEST_F(LanguageTest, PortMessagesSpeakTheLanguageInEffect) {
 }
 
 }  // namespace
+
+namespace {
+
+// A language file whose every text is as long as its key allows, of Russian words.
+void writeLongestTexts(const QString& path) {
+    const QString words = QStringLiteral("Показывать команды при нажатии кнопки пульта ");
+    QByteArray text = "\xEF\xBB\xBF";
+    for (const LanguageTable::Entry& entry : LanguageTable::entries()) {
+        const QString long_ = words.repeated(entry.maxLength / words.size() + 1);
+        text += (entry.key + QLatin1Char(' ') + long_.left(entry.maxLength - 1) + QLatin1Char('X') +
+                 QStringLiteral("\r\n"))
+                    .toUtf8();
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
+// Every tab in sight, no scroll buttons; on each page every text whole and no two
+// controls on top of each other, all inside their frame.
+void expectFits(TPropertiesF& d, bool wholeTabTexts) {
+    auto* tabs = widget<QTabWidget>(d, "PageControl1");
+    const QTabBar* bar = tabs->tabBar();
+    EXPECT_FALSE(bar->usesScrollButtons());
+    EXPECT_TRUE(d.rect().contains(tabs->geometry()));
+    for (int i = 0; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        EXPECT_TRUE(bar->rect().contains(bar->tabRect(i))) << "tab " << i;
+        if (wholeTabTexts) {
+            // Qt cuts a text short when its tab is narrower than the text and the padding.
+            const int whole = bar->fontMetrics().horizontalAdvance(bar->tabText(i)) +
+                              bar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, bar);
+            EXPECT_GE(bar->tabRect(i).width(), whole) << "tab " << i;
+        }
+        QWidget* page = tabs->widget(i);
+        auto* frame = page->findChild<QGroupBox*>();
+        ASSERT_TRUE(frame);
+        EXPECT_TRUE(page->rect().contains(frame->geometry())) << "page " << i;
+        const QList<QWidget*> parts = frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        for (QWidget* part : parts) {
+            const std::string name = part->objectName().toStdString();
+            EXPECT_TRUE(frame->rect().contains(part->geometry())) << name;
+            if (auto* label = qobject_cast<QLabel*>(part)) {
+                EXPECT_TRUE(label->wordWrap()) << name;
+                EXPECT_GE(label->height(), label->heightForWidth(label->width())) << name;
+            } else if (auto* box = qobject_cast<QCheckBox*>(part)) {
+                EXPECT_GE(box->width(), box->sizeHint().width()) << name;
+            }
+            for (QWidget* other : parts) {
+                EXPECT_TRUE(other == part || !other->geometry().intersects(part->geometry()))
+                    << name << " and " << other->objectName().toStdString();
+            }
+        }
+    }
+    for (QPushButton* button : d.findChildren<QPushButton*>(Qt::FindDirectChildrenOnly)) {
+        EXPECT_TRUE(d.rect().contains(button->geometry()));
+        EXPECT_FALSE(button->geometry().intersects(tabs->geometry()));
+    }
+}
+
+}  // namespace
+
+// The settings dialog holds its texts in both languages and at the longest texts
+// the language keys allow: the pages and the dialog grow where a text needs room.
+TEST_F(LanguageTest, SettingsDialogFitsItsTextsInEveryLanguage) {
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Lng")));
+    writeLongestTexts(path(QStringLiteral("Lng/Longest.lng")));
+    startWithLanguage(QStringLiteral("Russian"));
+    dialog->buildControls();
+    dialog->show();  // the tabs take their places once shown
+    for (const QString& language : {QStringLiteral("Russian"), QStringLiteral("English"),
+                                    QStringLiteral("Longest"), QStringLiteral("Russian")}) {
+        SCOPED_TRACE(language.toStdString());
+        auto* list = widget<QComboBox>(*dialog, "ComboBox1");
+        list->setEditText(language);
+        dialog->ComboBox1Change();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(errors.messages.isEmpty()) << errors.messages.join('\n').toStdString();
+        expectFits(*dialog, language != QStringLiteral("Longest"));
+        if (language == QStringLiteral("Longest")) {
+            EXPECT_EQ(widget<QCheckBox>(*dialog, "CheckBox4")->text().size(), 75);
+        }
+    }
+}

@@ -39,7 +39,10 @@ TEST_F(PropertiesTest, FirstOpeningLoadsEveryControlFromTheSettings) {
     EXPECT_EQ(widget<QComboBox>(d, "ComboBox9")->currentText(), QStringLiteral("3"));
     EXPECT_FALSE(widget<QCheckBox>(d, "CheckBox1")->isChecked());
     EXPECT_TRUE(widget<QCheckBox>(d, "CheckBox4")->isChecked());  // "Show command: yes" by default
-    EXPECT_EQ(d.size(), QSize(362, 288));
+    // Of fixed size, at least the built-in one; wider where the texts need it.
+    EXPECT_EQ(d.minimumSize(), d.maximumSize());
+    EXPECT_GE(d.width(), 362);
+    EXPECT_GE(d.height(), 288);
     EXPECT_EQ(widget<QTabWidget>(d, "PageControl1")->count(), 4);
     EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join('\n').toStdString();
 }

@@ -60,6 +60,7 @@ TEST(Hint, ShowsTheCaptionAfterABlankAboveOtherWindowsForTheSetTime) {
     // machine too.
     s.writeSettings(settings, remote, {"Show time command: 3"});
     s.startWitness({QStringLiteral("TV guide - Tonight")});
+    s.paintDesktop();
     ASSERT_TRUE(s.start());
 
     s.press("E");

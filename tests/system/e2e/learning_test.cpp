@@ -1,5 +1,5 @@
 // Teaching a command its code the way a user does: select it, open the learning
-// dialog, press "Заново", press the remote's button five times, "Принять", save.
+// dialog, press "Start over", press the remote's button five times, "Accept", save.
 #include <gtest/gtest.h>
 #include <QImage>
 #include <functional>
@@ -20,8 +20,6 @@ namespace {
 constexpr int kTreeX = 60;
 constexpr int kHeaderRowY = 28;
 constexpr int kRowHeight = 18;
-const QPoint kAgainButton(12 + 44, 78 + 13);
-const QPoint kAcceptButton(108 + 44, 78 + 13);
 QPoint panelCentre(int panel) {
     return {12 + panel * 57 + 24, 32 + 12};
 }
@@ -53,7 +51,7 @@ std::optional<rig::XWindowInfo> shownDialog(Session& s, const QString& title,
 }
 
 std::optional<rig::XWindowInfo> learningDialog(Session& s, rig::milliseconds limit) {
-    return shownDialog(s, QStringLiteral("Обучение ..."), limit);
+    return shownDialog(s, QStringLiteral("Learn ..."), limit);
 }
 
 // Every dialog opens by the one rule, on whole windows (frames included, where a
@@ -68,6 +66,30 @@ void expectPlacedOverMainWindow(Session& s, const rig::XWindowInfo& dialog) {
                                   main.y() + (main.height() - d.height()) / 2 + 20))
         << dialog.title.toStdString() << ": main window " << main.x() << "," << main.y() << " "
         << main.width() << "x" << main.height() << ", dialog " << d.width() << "x" << d.height();
+}
+
+// Read as the user reads it: the part of the screen, through OCR, blanks collapsed.
+QString readArea(Session& s, const QRect& area, const QString& name) {
+    const QString shot = s.screenshot(name);
+    return rig::readText(s.env(), shot, area, shot + QStringLiteral(".crop.png")).simplified();
+}
+
+// Waits until OCR finds `wanted` in the area; what it read last.
+QString waitForText(Session& s, const QRect& area, const QString& wanted) {
+    QString read;
+    int attempt = 0;
+    rig::waitUntil(
+        [&] {
+            read = readArea(s, area, QStringLiteral("read-%1").arg(++attempt));
+            return read.contains(wanted, Qt::CaseInsensitive);
+        },
+        6s, 300ms);
+    return read;
+}
+
+// The dialog's buttons stand 15 pixels above its bottom edge, 27 high.
+QPoint buttonAt(const QRect& dialog, int left) {
+    return {dialog.x() + left + 44, dialog.bottom() + 1 - 15 - 14};
 }
 
 // A lircd configuration with the remote "tv" and its button KEY_OK.
@@ -88,8 +110,12 @@ end remote
 
 }  // namespace
 
-// Through each kind of receiver: a serial receiver's bytes, lircd's press and a kernel
-// input device's report (a pipe of its records: this machine has no such device).
+// In English, as a new user meets it: the status bar says where the remote works, F2
+// and Delete reach renaming and deleting, and the learning dialog says what to do,
+// counts the presses and, before "Accept", names the command that has the code
+// already. Through each kind of receiver: a serial receiver's bytes, lircd's press and
+// a kernel input device's report (a pipe of its records: this machine has no such
+// device).
 TEST(Learning, FivePressesTeachTheSelectedCommandItsCodeAndSaveKeepsIt) {
     enum class Receiver { Serial, Lircd, InputEvents };
     for (const Receiver receiver : {Receiver::Serial, Receiver::Lircd, Receiver::InputEvents}) {
@@ -115,26 +141,49 @@ TEST(Learning, FivePressesTeachTheSelectedCommandItsCodeAndSaveKeepsIt) {
         }
         files::Settings settings;
         settings.loadMinimized = "no";
-        settings.language = "Russian";  // the dialog is found by its Russian title
         const QString remote =
             s.writeCommandFile("remote.pci", "Study remote",
                                {e2e::openCommand("Keep", " 4B", "/usr/bin/true"),
+                                e2e::openCommand("Mute", code, "/usr/bin/true"),
                                 e2e::openCommand("Learn me", "", "/usr/bin/true")});
         s.writeSettings(settings, remote, lines);
         ASSERT_TRUE(s.start());
         const QRect main = s.mainWindow().rect;
+        const QRect statusBar(main.x(), main.bottom() - 19, main.width(), 20);
+        const QString told = waitForText(s, statusBar, QStringLiteral("only while Quenda is in"));
+        EXPECT_TRUE(told.contains(QStringLiteral("in the tray"), Qt::CaseInsensitive))
+            << "OCR read: " << told.toStdString();
 
-        // The second command, then "обучение ..." from its context menu.
-        const QPoint row = main.topLeft() + QPoint(kTreeX, kHeaderRowY + 2 * kRowHeight);
+        // The third command; F2 asks its new name, Delete asks whether to delete it.
+        const QPoint row = main.topLeft() + QPoint(kTreeX, kHeaderRowY + 3 * kRowHeight);
         click(s, row);
+        if (receiver == Receiver::Serial) {
+            rig::keepScreenshot(s.screenshot(QStringLiteral("main-window")),
+                                QStringLiteral("main-window.png"), main);
+        }
+        for (const auto& [key, title] :
+             {std::pair{"F2", "Rename"}, std::pair{"Delete", "Delete"}}) {
+            xdotool(s, {"key", QLatin1String(key)});
+            ASSERT_TRUE(shownDialog(s, QLatin1String(title), 5s)) << key;
+            xdotool(s, {"key", "Escape"});
+            ASSERT_TRUE(rig::waitUntil(
+                [&] { return s.x().topLevelsTitled(QLatin1String(title), true).empty(); }, 3s))
+                << key;
+        }
+
+        // "Learn ..." from its context menu.
         click(s, row, 3);
         xdotool(s, {"key", "--delay", "60", "Down", "Down", "Return"});
         const std::optional<rig::XWindowInfo> dialog = learningDialog(s, 5s);
         ASSERT_TRUE(dialog) << s.programErrors();
         expectPlacedOverMainWindow(s, *dialog);
         const QRect d = dialog->rect;
+        const QString howTo = waitForText(s, d, QStringLiteral("5 times"));
+        EXPECT_TRUE(
+            howTo.contains(QStringLiteral("Press \"Start over\", then the remote's button")))
+            << "OCR read: " << howTo.toStdString();
 
-        click(s, d.topLeft() + kAgainButton);
+        click(s, buttonAt(d, 12));  // "Start over"
         const auto pressButton = [&] {
             press();
             std::this_thread::sleep_for(350ms);  // more than the 100 ms of one pass
@@ -142,7 +191,7 @@ TEST(Learning, FivePressesTeachTheSelectedCommandItsCodeAndSaveKeepsIt) {
         for (int i = 0; i < 3; ++i) {
             pressButton();
         }
-        // Half way: three green panels, two red.
+        // Half way: three green panels, two red, and the count.
         const QString shot = s.screenshot(QStringLiteral("learning"));
         const QImage image(shot);
         ASSERT_FALSE(image.isNull());
@@ -151,17 +200,27 @@ TEST(Learning, FivePressesTeachTheSelectedCommandItsCodeAndSaveKeepsIt) {
             EXPECT_EQ(image.pixelColor(d.topLeft() + panelCentre(panel)), expected)
                 << "panel " << panel + 1;
         }
+        const QString counted = waitForText(s, d, QStringLiteral("3 of 5"));
+        EXPECT_TRUE(counted.contains(QStringLiteral("Received 3 of 5 presses")))
+            << "OCR read: " << counted.toStdString();
         if (receiver == Receiver::Serial) {
-            rig::keepScreenshot(shot, QStringLiteral("learning-dialog.png"));
+            rig::keepScreenshot(s.screenshot(QStringLiteral("learning-half-way")),
+                                QStringLiteral("learning-dialog.png"), main.united(d));
         }
 
         pressButton();
         pressButton();
-        click(s, d.topLeft() + kAcceptButton);
+        const QString warned = waitForText(s, d, QStringLiteral("already runs"));
+        EXPECT_TRUE(warned.contains(QStringLiteral("This code already runs \"Mute\"")))
+            << "OCR read: " << warned.toStdString();
+        if (receiver == Receiver::Serial) {
+            rig::keepScreenshot(s.screenshot(QStringLiteral("learning-warns")),
+                                QStringLiteral("learning-warning.png"), main.united(d));
+        }
+        click(s, buttonAt(d, 108));  // "Accept": two commands may share a button
         ASSERT_TRUE(rig::waitUntil(
-            [&] { return s.x().topLevelsTitled(QStringLiteral("Обучение ..."), true).empty(); },
-            3s))
-            << "the dialog is still open: \"Принять\" was not enabled";
+            [&] { return s.x().topLevelsTitled(QStringLiteral("Learn ..."), true).empty(); }, 3s))
+            << "the dialog is still open: \"Accept\" was not enabled";
         rig::pressKeys(s.env(), s.mainWindow().id, QStringLiteral("ctrl+s"));
         const QByteArray learned = "\r\nName: Learn me\r\nCode: " + code + "\r\n";
         EXPECT_TRUE(rig::waitUntil([&] { return rig::readFile(remote).contains(learned); }, 5s))
@@ -169,6 +228,15 @@ TEST(Learning, FivePressesTeachTheSelectedCommandItsCodeAndSaveKeepsIt) {
         EXPECT_TRUE(rig::readFile(remote).contains("\r\nName: Keep\r\nCode:  4B\r\n"));
     }
 }
+
+namespace {
+
+// The second test keeps the Russian interface: the dialog's Russian title.
+std::optional<rig::XWindowInfo> russianLearningDialog(Session& s, rig::milliseconds limit) {
+    return shownDialog(s, QStringLiteral("Обучение ..."), limit);
+}
+
+}  // namespace
 
 // A code that loads another command file while the dialog is open takes the
 // command being taught away: the dialog closes and nothing is learned into the
@@ -201,7 +269,7 @@ TEST(Learning, AnotherCommandFileLoadedMeanwhileClosesTheDialog) {
 
     click(s, row, 3);
     xdotool(s, {"key", "--delay", "60", "Down", "Down", "Return"});
-    const auto learning = learningDialog(s, 5s);
+    const auto learning = russianLearningDialog(s, 5s);
     ASSERT_TRUE(learning) << s.programErrors();
     expectPlacedOverMainWindow(s, *learning);
 

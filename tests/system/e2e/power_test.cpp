@@ -80,6 +80,7 @@ struct PowerSession {
 TEST(Power, ShutdownCountsDownInTheCornerThenAsksLogindToPowerOff) {
     PowerSession p("7");
     p.s.startWitness({QStringLiteral("Evening film")});
+    p.s.paintDesktop();
     ASSERT_TRUE(p.s.start());
 
     const auto pressed = p.s.press("S");
@@ -91,6 +92,9 @@ TEST(Power, ShutdownCountsDownInTheCornerThenAsksLogindToPowerOff) {
     expectCornerPlace(window->rect);
     const QString shot = p.s.screenshot(QStringLiteral("shutdown-countdown"));
     expectOnlyLetters(shot, window->rect);
+    const QString read = rig::readText(p.s.env(), shot, window->rect.adjusted(-10, -10, 10, 10),
+                                       shot + QStringLiteral(".crop.png"));
+    EXPECT_TRUE(read.contains(QLatin1String("Shut down 7"))) << "OCR read: " << read.toStdString();
     rig::keepScreenshot(shot, QStringLiteral("shutdown-countdown.png"));
 
     ASSERT_TRUE(p.waitForCall(QStringLiteral("PowerOff False"), 15s)) << p.s.programErrors();

@@ -161,6 +161,14 @@ Session::Session(rig::DesktopOptions options)
       xlib_(std::make_unique<Xlib>(desktop_.display())),
       workDir_(desktop_.home().workDir()) {}
 
+void Session::paintDesktop() {
+    constexpr unsigned long kDesktopBlue = 0x3A6EA5;  // a 24-bit true-colour pixel
+    const Window root = DefaultRootWindow(xlib_->dpy);
+    XSetWindowBackground(xlib_->dpy, root, kDesktopBlue);
+    XClearWindow(xlib_->dpy, root);
+    XSync(xlib_->dpy, False);
+}
+
 Session::~Session() {
     quenda_.reset();  // stopped before the desktop goes
     witness_.reset();

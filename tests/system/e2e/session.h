@@ -87,6 +87,9 @@ class Session {
     // The started program's process (under `timeout`, which passes its exit code on).
     rig::ChildProcess& program() { return quenda_->process(); }
 
+    // Paints the root window a desktop's colour, so screenshots show the program's
+    // on-screen windows over a desktop rather than over black.
+    void paintDesktop();
     // A screenshot of the whole screen in the log folder; its path.
     QString screenshot(const QString& name) { return desktop_.screenshot(name); }
 

@@ -16,6 +16,7 @@ TEST(Timer, PressesStepTheMinutesInACornerWindowThatClosesAfterFiveSeconds) {
     Session s;
     e2e::writeTimerRemote(s, "10");
     s.startWitness({QStringLiteral("Evening film")});
+    s.paintDesktop();
     ASSERT_TRUE(s.start());
     for (int i = 0; i < 3; ++i) {
         s.press("T");
@@ -29,7 +30,7 @@ TEST(Timer, PressesStepTheMinutesInACornerWindowThatClosesAfterFiveSeconds) {
     const QString shot = s.screenshot(QStringLiteral("timer-window"));
     const rig::CommandResult text =
         rig::runCommand({QStringLiteral("tesseract"), shot, QStringLiteral("stdout")}, s.env());
-    EXPECT_TRUE(text.out.contains("20")) << "OCR read: " << text.out.toStdString();
+    EXPECT_TRUE(text.out.contains("Timer 20")) << "OCR read: " << text.out.toStdString();
     rig::keepScreenshot(shot, QStringLiteral("timer-window.png"));
     EXPECT_TRUE(s.waitForHintGone(7s));
 }

@@ -9,12 +9,27 @@
 
 namespace {
 
+// The window's size as xdotool reports it.
+QSize windowSize(XSession& x, const QString& window) {
+    const QStringList lines = x.xdo({"getwindowgeometry", "--shell", window}).split('\n');
+    QSize size;
+    for (const QString& line : lines) {
+        if (line.startsWith(QLatin1String("WIDTH="))) {
+            size.setWidth(line.mid(6).toInt());
+        } else if (line.startsWith(QLatin1String("HEIGHT="))) {
+            size.setHeight(line.mid(7).toInt());
+        }
+    }
+    return size;
+}
+
 // Where things are, from the windows' top-left corners (no frames, built-in font).
 constexpr int kMenuBarY = 8;
 const QRect kMenuBar(0, 0, 220, 20);
 // The language list on the first page: the page area starts under the tab bar.
-const QPoint kLanguageList(8 + 6 + 186 + 40, 8 + 25 + 6 + 152 + 10);
-const QSize kDialog(362, 288);
+// Its right part, counted from the dialog's right edge: the pages grow with the texts.
+constexpr int kLanguageListFromRight = 100;
+constexpr int kLanguageListY = 188;
 // The tabs of the four pages with their English captions.
 const QPoint kTabs[] = {{42, 20}, {118, 20}, {203, 20}, {276, 20}};
 
@@ -31,20 +46,35 @@ TEST(SettingsDialog, ChosenLanguageRenamesTheMenusAtOnce) {
     const QString dialog = x.waitWindow(QStringLiteral("^Параметры$"));
     ASSERT_FALSE(dialog.isEmpty());
     const QPoint at = x.windowOrigin(dialog);
-    x.click(at + kLanguageList);
+    // The Russian pages, to look at: each tab in sight, no label under a field.
+    const QSize russian = windowSize(x, dialog);
+    x.focus(dialog);
+    for (int page = 1; page <= 4; ++page) {
+        const QString name = QStringLiteral("settings-russian-%1").arg(page);
+        rig::keepScreenshot(x.screenshot(name), name + QStringLiteral(".png"), QRect(at, russian));
+        x.keys({"ctrl+Tab"});
+    }
+    x.click(at + QPoint(russian.width() - kLanguageListFromRight, kLanguageListY));
     x.keys({"ctrl+a"});
     x.type(QStringLiteral("English"));
     x.keys({"Tab"});  // leaving the list applies the name typed
     ASSERT_FALSE(x.waitWindow(QStringLiteral("^Settings$")).isEmpty())
         << "the dialog's caption did not change";
 
-    // Every page in English, for the README.
+    // Every page in English, for the README, read back by OCR: a caption of each.
     const QStringList pages{"general", "serial-port", "recognition", "other"};
+    const QStringList captions{"Interface language", "Receiver device", "Command starts with",
+                               "Mouse step with the left button"};
     for (int page = 0; page < pages.size(); ++page) {
         x.click(at + kTabs[page]);
         const QString shot = x.screenshot(QStringLiteral("settings-") + pages[page]);
-        EXPECT_TRUE(rig::keepScreenshot(shot, QStringLiteral("settings-%1.png").arg(pages[page]),
-                                        QRect(at, kDialog)));
+        const QRect area(at, windowSize(x, dialog));
+        EXPECT_TRUE(
+            rig::keepScreenshot(shot, QStringLiteral("settings-%1.png").arg(pages[page]), area));
+        const QString read =
+            rig::readText(x.environment(), shot, area, shot + QStringLiteral(".crop.png"))
+                .simplified();
+        EXPECT_TRUE(read.contains(captions[page])) << "OCR read: " << read.toStdString();
     }
 
     // The menus of the main window changed while the dialog is still open.
