@@ -6,10 +6,12 @@
 #include <QTimer>
 
 #include "core/port_settings.h"
+#include "reception/serial_device.h"
 
 // The serial port the receiver is plugged into: opened with the settings' device,
 // baud rate, data and stop bits, no parity and no flow control. Nothing here touches
-// the modem lines, so a pseudo-terminal serves as well as a real port.
+// the modem lines, so a pseudo-terminal serves as well as a real port. The reading
+// itself is the system's (SerialDevice).
 //
 // A receiver can go away while the program runs (an adapter unplugged, the other
 // end of a line hung up). The port then reports an error or end of file at every
@@ -35,8 +37,8 @@ class SerialLink : public QObject {
     bool waitingForDevice() const { return retry_.isActive(); }
     // Whether an error of the open port means that its device went away.
     static bool meansDeviceGone(QSerialPort::SerialPortError error);
-    bool isOpen() const { return port_.isOpen(); }
-    QString errorString() const { return port_.errorString(); }
+    bool isOpen() const { return device_.isOpen(); }
+    QString errorString() const { return device_.errorString(); }
 
     // Received bytes waiting to be taken, and taking all of them.
     qint64 bytesAvailable() const;
@@ -51,13 +53,12 @@ class SerialLink : public QObject {
     void back(const QString& device);
 
   private:
-    void portFailed(QSerialPort::SerialPortError error);
+    void deviceGone();
     void retryOpen();
     bool openPort();
     bool linesWhole() const;
-    bool deviceThere() const;
 
-    QSerialPort port_;
+    SerialDevice device_;
     PortSettings settings_;
     QTimer retry_;
 };
