@@ -128,8 +128,16 @@ class WineSession:
         os.makedirs(folder, exist_ok=True)
         return folder
 
-    def write_remote(self, commands, port="COM 5"):
-        folder = self.program_folder()
+    def portable(self):
+        """A copy of the program in a folder of its own, which QUENDA.ini beside it makes
+        the program folder; the per-user folder then stays untouched."""
+        folder = os.path.join(self.root, "portable")
+        os.mkdir(folder)
+        self.exe = shutil.copy(self.exe, folder)
+        return folder
+
+    def write_remote(self, commands, port="COM 5", folder=None):
+        folder = folder or self.program_folder()
         remote = os.path.join(folder, "remote.pci")
         with open(remote, "wb") as f:
             f.write(command_file("Wine", commands))
@@ -183,13 +191,18 @@ class WineSession:
 def reading(s):
     """A code read from COM5 runs its command; the three bytes of a burst, written 20 ms
     apart, make one code. The command opens a command file that is not there, which the
-    program says on its standard error: no desktop backend is needed for that."""
+    program says on its standard error: no desktop backend is needed for that. The
+    program runs from a folder with QUENDA.ini beside it, its program folder."""
     absent = os.path.join(s.work, "absent.pci")
-    s.write_remote([("Missing", " 41 42 43", windows_path(absent))])
+    s.write_remote([("Missing", " 41 42 43", windows_path(absent))], folder=s.portable())
     s.start()
     s.press(b"ABC")
     if not wait_for(lambda: "absent.pci" in s.errors(), 20):
         print("no command ran for the code A B C; the program said:\n" + s.errors())
+        return 1
+    per_user = s.program_folder()
+    if os.listdir(per_user):
+        print("the per-user folder was used beside the portable one: %s" % os.listdir(per_user))
         return 1
     print("the code ran its command:\n" + s.errors())
     return 0
