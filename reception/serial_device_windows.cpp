@@ -21,7 +21,9 @@
 // and multiplier MAXDWORD): it waits out the whole constant. So the thread reads one
 // byte, then what ClearCommError says is queued behind it, and hands the bytes to the
 // device's thread with a queued call. The timeout is how soon the thread notices
-// that the device is being closed.
+// that the device is being closed. (An overlapped read waited for with a
+// QWinEventNotifier would also do; the thread keeps to one plain blocking call whose
+// behaviour was seen to be the same under Wine as on Windows.)
 
 namespace {
 
@@ -91,14 +93,21 @@ struct SerialDevice::Port {
     mutable QMutex mutex;  // guards `received`
     QByteArray received;
 
-    // On the reader thread: false once a read fails; `failure` holds the system's code.
-    bool readOnce(DWORD& failure);
+    // On the reader thread: false once a read fails; `failure` holds the system's code,
+    // `added` the number of bytes the read put into `received`.
+    bool readOnce(DWORD& failure, qsizetype& added);
 };
 
-bool SerialDevice::Port::readOnce(DWORD& failure) {
+bool SerialDevice::Port::readOnce(DWORD& failure, qsizetype& added) {
+    added = 0;
     char first = 0;
     DWORD got = 0;
-    if (!ReadFile(handle, &first, 1, &got, nullptr)) {
+    DWORD errors = 0;
+    COMSTAT status{};
+    // The line's status is asked after every read, an empty one too: some drivers
+    // answer reads of an unplugged adapter with nothing rather than an error, but none
+    // tells the status of a line that is gone.
+    if (!ReadFile(handle, &first, 1, &got, nullptr) || !ClearCommError(handle, &errors, &status)) {
         failure = GetLastError();
         return false;
     }
@@ -106,12 +115,6 @@ bool SerialDevice::Port::readOnce(DWORD& failure) {
         return true;  // the timeout: nothing came
     }
     QByteArray bytes(1, first);
-    DWORD errors = 0;
-    COMSTAT status{};
-    if (!ClearCommError(handle, &errors, &status)) {
-        failure = GetLastError();
-        return false;
-    }
     if (status.cbInQue > 0) {
         bytes.resize(1 + qsizetype(status.cbInQue));
         DWORD more = 0;
@@ -123,6 +126,7 @@ bool SerialDevice::Port::readOnce(DWORD& failure) {
     }
     const QMutexLocker lock(&mutex);
     received += bytes;
+    added = bytes.size();
     return true;
 }
 
@@ -152,12 +156,12 @@ bool SerialDevice::open(const PortSettings& settings) {
     port_->reader = std::thread([this, opening] {
         Port& port = *port_;
         DWORD failure = 0;
+        qsizetype added = 0;
         while (!port.stopping) {
-            const qint64 before = bytesAvailable();
-            if (!port.readOnce(failure)) {
+            if (!port.readOnce(failure, added)) {
                 break;
             }
-            if (bytesAvailable() > before) {
+            if (added > 0) {
                 QMetaObject::invokeMethod(
                     this,
                     [this, opening] {

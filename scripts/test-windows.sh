@@ -69,7 +69,7 @@ trap 'wineserver -k' EXIT
 
 LOG="$BUILD/ctest-wine.log"
 STATUS=0
-ctest --test-dir "$BUILD" -L '^(logic|forms)$' -j2 --timeout 120 --output-on-failure >"$LOG" 2>&1 ||
+ctest --test-dir "$BUILD" -L '^(logic|forms|windows)$' -j2 --timeout 120 --output-on-failure >"$LOG" 2>&1 ||
     STATUS=$?
 grep -A1000 -E '^[0-9]+% tests passed' "$LOG" || tail -n 40 "$LOG"
 exit $STATUS
