@@ -12,6 +12,7 @@ at what the command did.
   wine_e2e.py <quenda.exe> plugged   a receiver missing at the start (COM6) is found once
                                      it is plugged in, and read
   wine_e2e.py <quenda.exe> open      an "Open" starts a program, which writes a file
+  wine_e2e.py <quenda.exe> close     a "Close" closes the window with its caption
 
 Exit 0 passed, 1 failed, 77 skipped (the build has no Windows backend to start programs).
 """
@@ -55,12 +56,16 @@ def settings_file(load_file, port):
 
 
 def command_file(header, commands):
-    """A command file: the header record, then one fourteen-line record per command."""
+    """A command file: the header record, then one fourteen-line record per "Run
+    command" given as (name, code, file), an "Open", or (name, code, action, caption)."""
     lines = ["Name: " + header, ""]
-    for name, code, file in commands:
+    for command in commands:
+        name, code = command[:2]
+        file, action, caption = (command[2], "Open", "") if len(command) == 3 else \
+            ("", command[2], command[3])
         lines += ["Name: " + name, "Code: " + code, "Type Action: Run command",
-                  "Command combination: ", "File: " + file, "WindowHandle: ",
-                  "Run Action: Open", "Key add: ", "Key add1: ", "Key: ", "MousePos X: ",
+                  "Command combination: ", "File: " + file, "WindowHandle: " + caption,
+                  "Run Action: " + action, "Key add: ", "Key add1: ", "Key: ", "MousePos X: ",
                   "MousePos Y: ", "Pause: ", "FileSound: ", ""]
     return crlf(lines)
 
@@ -84,6 +89,7 @@ class WineSession:
                         WINEDLLOVERRIDES="mscoree,mshtml=",
                         WINEPREFIX=os.path.join(self.root, "prefix"))
         self.program = None
+        self.display = None
         self.errors_path = os.path.join(self.root, "quenda.stderr")
         # The receiver's end is the master; Wine opens the terminal as COM5.
         self.master, self.slave = os.openpty()
@@ -144,6 +150,17 @@ class WineSession:
         with open(os.path.join(folder, "QUENDA.ini"), "wb") as f:
             f.write(settings_file(windows_path(remote), port))
 
+    def start_display(self):
+        """A private X display for Wine's own windows (the program stays offscreen),
+        before the prefix's desktop starts: it keeps the display it started with."""
+        read, write = os.pipe()
+        self.display = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-nolisten", "tcp",
+                                         "-screen", "0", "1024x768x24"], pass_fds=(write,),
+                                        **QUIET)
+        os.close(write)
+        with os.fdopen(read) as f:
+            self.env["DISPLAY"] = ":" + f.readline().strip()
+
     def plug_in(self, port):
         """A USB adapter plugged in while the program runs: the port appears in the
         system's list of serial ports and opens the test's terminal."""
@@ -183,6 +200,9 @@ class WineSession:
                 self.program.wait(10)
             except subprocess.TimeoutExpired:
                 self.program.kill()
+        if self.display:
+            self.display.terminate()
+            self.display.wait()
         os.close(self.master)
         os.close(self.slave)
         shutil.rmtree(self.root, ignore_errors=True)
@@ -247,8 +267,34 @@ def open_program(s):
     return 1
 
 
+def close_window(s):
+    """A "Close" command closes the window with its exact caption: Wine's notepad."""
+    notepad = subprocess.Popen(["wine", "notepad.exe"], env=s.env, **QUIET)
+    caption = "Untitled - Notepad"
+    shown = wait_for(lambda: caption in subprocess.run(
+        ["xwininfo", "-root", "-tree"], env=s.env, capture_output=True, text=True).stdout, 30)
+    if not shown:
+        print("notepad showed no window")
+        return 1
+    s.write_remote([("Close it", " 43", "Close", caption)])
+    s.start()
+    s.press(b"C")
+    try:
+        notepad.wait(20)
+        print("the window closed and notepad ended:\n" + s.errors())
+        return 0
+    except subprocess.TimeoutExpired:
+        pass
+    if "has no backend for this system" in s.errors():
+        print("skipped: this build has no Windows backend\n" + s.errors())
+        return SKIPPED
+    print("notepad is still there; the program said:\n" + s.errors())
+    return 1
+
+
 def main():
-    checks = {"reading": reading, "plugged": plugged_in, "open": open_program}
+    checks = {"reading": reading, "plugged": plugged_in, "open": open_program,
+              "close": close_window}
     if len(sys.argv) != 3 or sys.argv[2] not in checks:
         print(__doc__)
         return 2
@@ -257,6 +303,8 @@ def main():
         return 1
     session = WineSession(os.path.abspath(sys.argv[1]))
     try:
+        if sys.argv[2] == "close":
+            session.start_display()
         session.prepare_prefix()
         return checks[sys.argv[2]](session)
     finally:
