@@ -1,15 +1,5 @@
 #include "core/text_file.h"
 
-#ifdef Q_OS_WIN
-#include <fcntl.h>
-#include <io.h>
-#include <windows.h>
-#else
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -17,90 +7,14 @@
 #include <cstring>
 
 #include "core/atomic_file.h"
+#include "core/regular_file.h"
 #include "core/text_codec.h"
 
 namespace TextFile {
 
 namespace {
 
-enum class Opened { Yes, Missing, NotRegular };
-
-#ifdef Q_OS_WIN
-// The names Windows gives its devices in every folder (NUL, COM3, lpt1.txt...): they
-// are never opened, a serial port would change its modem lines.
-bool deviceName(const QString& path) {
-    static const QStringList kDevices = {QStringLiteral("CON"),    QStringLiteral("PRN"),
-                                         QStringLiteral("AUX"),    QStringLiteral("NUL"),
-                                         QStringLiteral("CONIN$"), QStringLiteral("CONOUT$")};
-    const QString base = QFileInfo(path).fileName().section(QLatin1Char('.'), 0, 0).trimmed();
-    const bool numbered = base.size() == 4 && base.at(3) >= QLatin1Char('1') &&
-                          base.at(3) <= QLatin1Char('9') &&
-                          (base.startsWith(QLatin1String("COM"), Qt::CaseInsensitive) ||
-                           base.startsWith(QLatin1String("LPT"), Qt::CaseInsensitive));
-    return numbered || kDevices.contains(base, Qt::CaseInsensitive);
-}
-
-// Windows: a device (a serial port, NUL) is no file the folder lists, and the open
-// does not wait; what was opened must be a file on a disk.
-Opened openRegularOnDisk(const QString& path, QFile& file) {
-    if (deviceName(path)) {
-        return Opened::NotRegular;
-    }
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        return Opened::Missing;
-    }
-    if (!info.isFile()) {
-        return Opened::NotRegular;
-    }
-    const QString name = QDir::toNativeSeparators(info.absoluteFilePath());
-    const HANDLE handle = CreateFileW(reinterpret_cast<const wchar_t*>(name.utf16()), GENERIC_READ,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
-        return Opened::Missing;
-    }
-    if (GetFileType(handle) != FILE_TYPE_DISK) {
-        CloseHandle(handle);
-        return Opened::NotRegular;
-    }
-    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY | _O_BINARY);
-    if (fd < 0) {
-        CloseHandle(handle);
-        return Opened::Missing;
-    }
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        _close(fd);
-        return Opened::Missing;
-    }
-    return Opened::Yes;
-}
-#else
-Opened openRegularOnDisk(const QString& path, QFile& file) {
-    const QByteArray name = QFile::encodeName(path);
-    struct stat status {};
-    if (::stat(name.constData(), &status) != 0) {
-        return Opened::Missing;
-    }
-    if (!S_ISREG(status.st_mode)) {
-        return Opened::NotRegular;
-    }
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        return Opened::Missing;
-    }
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
-        return Opened::NotRegular;
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return Opened::Missing;
-    }
-    return Opened::Yes;
-}
-#endif
+using RegularFile::Opened;
 
 // Opens a file on disk for reading only when it is a regular file. The name is
 // looked at before it is opened, so a device is never opened (a serial port would
@@ -112,7 +26,7 @@ Opened openRegular(const QString& path, QFile& file) {
         file.setFileName(path);
         return file.open(QIODevice::ReadOnly) ? Opened::Yes : Opened::Missing;
     }
-    return openRegularOnDisk(path, file);
+    return RegularFile::openOnDisk(path, file);
 }
 
 // `size` is the length the file system tells; empty when it tells none (a pipe) or

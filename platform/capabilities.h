@@ -14,6 +14,7 @@ struct Capabilities {
     Ability synthesiseInput;  // press keys, move and click the mouse
     Ability powerOff;         // shut down and restart
     Ability writeAutostart;   // start with the session
+    Ability volume;           // read and set the wave volume
 
     static Ability missing(const QString& reason) { return {false, reason}; }
 };

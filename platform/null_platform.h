@@ -36,7 +36,7 @@ class NullPlatform : public Platform {
     bool autostartExists() override { return false; }
     Capabilities capabilities() override {
         const Capabilities::Ability none = Capabilities::missing(reason_);
-        return {none, none, none, none};
+        return {none, none, none, none, none};
     }
 
   private:

@@ -3,6 +3,7 @@
 #include "core/command_file.h"
 #include "core/user_messages.h"
 #include "core/vocabulary.h"
+#include "reception/receiver_device.h"
 #include "reception/recognition_text.h"
 
 namespace {
@@ -25,22 +26,38 @@ Reception::Reception(AppState& state, IntervalTimer& timer1, IntervalTimer& time
     connect(&timer1_, &IntervalTimer::timeout, this, &Reception::Timer1Timer);
     connect(&timer5_, &IntervalTimer::timeout, this, &Reception::Timer5Timer);
     connect(&link_, &SerialLink::readyRead, this, &Reception::ApdComPort1TriggerAvail);
-    connect(&link_, &SerialLink::lost, this, [this](const QString& device) {
+    connectSource(link_);
+}
+
+void Reception::connectSource(InputSource& source) {
+    connect(&source, &InputSource::lost, this, [this](const QString& device) {
         Q_EMIT receiverGone();
         errors_.report(state_.messages.text(Messages::Id::ReceiverLost)
-                           .arg(device, QString::number(SerialLink::kRetryMs / 1000)));
+                           .arg(device, QString::number(InputSource::kRetryMs / 1000)));
     });
-    connect(&link_, &SerialLink::back, this, [this](const QString& device) {
+    connect(&source, &InputSource::back, this, [this](const QString& device) {
         errors_.report(state_.messages.text(Messages::Id::ReceiverBack).arg(device));
     });
 }
 
 bool Reception::openPort(const PortSettings& settings) {
-    return link_.open(settings);
+    link_.close();
+    presses_.reset();
+    const ReceiverDevice::Choice chosen = ReceiverDevice::of(settings.device);
+    if (chosen.kind == ReceiverDevice::Kind::Serial) {
+        return link_.open(settings);
+    }
+    presses_ = PressSource::create(chosen.kind);
+    connect(presses_.get(), &InputSource::readyRead, this, &Reception::takePresses);
+    connectSource(*presses_);
+    return presses_->open(chosen.path);
 }
 
 void Reception::closePort() {
     link_.close();
+    if (presses_) {
+        presses_->close();
+    }
     Q_EMIT receiverGone();
 }
 
@@ -57,14 +74,16 @@ void Reception::reopenPort(Waiter& pause) {
     pause.wait(300);
     if (!openPort(*port)) {
         // A device that is not there yet is looked for; one that does not open waits
-        // for the settings.
+        // for the settings. A receiver other than a serial port gives the system's
+        // reason (the port's own words are less telling).
+        const QString reason =
+            presses_ ? portError() : state_.messages.text(Messages::Id::DeviceDoesNotOpen);
         errors_.report(
-            link_.waitingForDevice()
+            link().waitingForDevice()
                 ? port->device + QStringLiteral(": ") + portError() + QLatin1Char('\n') +
                       UserMessages::receiverAwaited(state_.messages, port->device,
-                                                    SerialLink::kRetryMs)
-                : state_.messages.text(Messages::Id::PortNotOpened)
-                      .arg(port->device, state_.messages.text(Messages::Id::DeviceDoesNotOpen)));
+                                                    InputSource::kRetryMs)
+                : state_.messages.text(Messages::Id::PortNotOpened).arg(port->device, reason));
     }
 }
 
@@ -82,12 +101,30 @@ void Reception::receiveBytes(QByteArrayView bytes) {
     Edit1.appendBytes(bytes, state_.settings);
 }
 
+void Reception::receivePress(const QString& code, bool markedRepeat) {
+    Q_UNUSED(markedRepeat);
+    Edit1.setText(Edit1.text() + code);
+}
+
+void Reception::takePresses() {
+    // As with bytes: presses taken during a pass would be emptied with its buffer.
+    if (passRunning_ || !presses_) {
+        return;
+    }
+    for (const DecodedPress& press : presses_->takePresses()) {
+        receivePress(press.code, press.markedRepeat);
+    }
+}
+
 void Reception::Timer1Timer() {
     if (passRunning_) {
         return;  // the timer fired again inside an event loop of the running pass
     }
     passRunning_ = true;
-    Edit1.setText(RecognitionText::cutCode(Edit1.text(), state_.settings.recognizeStartSymbol));
+    // The start symbol is a byte text of a serial receiver; a press's code is whole.
+    if (!presses_) {
+        Edit1.setText(RecognitionText::cutCode(Edit1.text(), state_.settings.recognizeStartSymbol));
+    }
     host_.logCode(Edit1.text());
     if (state_.learning()) {
         host_.learningStep(Edit1.text());
@@ -159,9 +196,7 @@ void Reception::endPass() {
     }
     // Bytes that came while the pass blocked start the next pass. The port may not
     // announce them again, so they are taken here.
-    if (link_.bytesAvailable() > 0) {
-        ApdComPort1TriggerAvail();
-    }
+    takeWaitingBytes();
 }
 
 const Command* Reception::selectedCommand() const {
@@ -243,4 +278,5 @@ void Reception::takeWaitingBytes() {
     if (link_.bytesAvailable() > 0) {
         ApdComPort1TriggerAvail();
     }
+    takePresses();
 }

@@ -2,6 +2,7 @@
 
 #include <QByteArrayView>
 #include <QObject>
+#include <memory>
 
 #include "actions/waiter.h"
 #include "core/app_state.h"
@@ -12,8 +13,10 @@
 #include "reception/recognition_host.h"
 #include "reception/serial_link.h"
 
-// The road from the receiver's bytes to the commands they run. Received bytes are
-// filtered into the reception buffer; the buffer's first change enables the
+// The road from the receiver's bytes or presses to the commands they run. The
+// receiver is a serial port, whose bytes are filtered into the reception buffer, or a
+// receiver that decodes the remote itself (a kernel input device, lircd), each of
+// whose presses appends its code text; the buffer's first change enables the
 // recognition timer, whose firing is one recognition pass: the code is cut out of
 // the buffer, logged, and either handed to learning or matched against the table,
 // each match dispatched, combinations run and feedback given. The pass ends with the
@@ -27,23 +30,34 @@ class Reception : public QObject {
     Reception(AppState& state, IntervalTimer& timer1, IntervalTimer& timer5, RecognitionHost& host,
               ErrorReporter& errors, QObject* parent = nullptr);
 
-    // The serial port. False when it cannot be opened: the caller shows the settings
-    // error.
+    // The receiver the settings' device names (see ReceiverDevice): the serial port,
+    // an input device or lircd. False when it cannot be opened: the caller shows the
+    // settings error.
     bool openPort(const PortSettings& settings);
-    QString portError() const { return link_.errorString(); }
+    // Why the receiver did not open, in the system's words.
+    QString portError() const { return link().errorString(); }
     void closePort();
     // Closes the port and opens it again with the port fields of the settings, after
     // `pause` has let the device settle for 300 ms. Whatever keeps it closed is
     // reported: fields that are no whole numbers, a device that is not there yet
     // (then looked for) or one that does not open.
     void reopenPort(Waiter& pause);
-    SerialLink& link() { return link_; }
+    // The receiver in use: the serial link unless another kind is open.
+    InputSource& link() { return presses_ ? static_cast<InputSource&>(*presses_) : link_; }
+    const InputSource& link() const {
+        return presses_ ? static_cast<const InputSource&>(*presses_) : link_;
+    }
 
     // Received bytes waiting: takes all of them through the filter into the buffer.
     // While a pass runs they stay in the port and are taken when it ends.
     void ApdComPort1TriggerAvail();
     // The filter and the buffer for bytes however received.
     void receiveBytes(QByteArrayView bytes);
+    // One press of a receiver that decodes the remote itself: its code text joins the
+    // buffer, one change per press. The start symbol and the byte filters are for
+    // serial bytes and do not touch it. `markedRepeat` says the receiver took it for
+    // a repeat of a held button; it is not used yet.
+    void receivePress(const QString& code, bool markedRepeat);
 
     // One recognition pass.
     void Timer1Timer();
@@ -69,8 +83,11 @@ class Reception : public QObject {
     bool expiryMayLoad();
     // The timer action is over without running its command.
     void endTimerAction();
-    // Bytes that waited in the port while a pass or a question ran.
+    // Bytes or presses that waited in the receiver while a pass or a question ran.
     void takeWaitingBytes();
+    // Presses waiting in the press source, unless a pass runs.
+    void takePresses();
+    void connectSource(InputSource& source);
     const Command* selectedCommand() const;
 
     AppState& state_;
@@ -79,6 +96,8 @@ class Reception : public QObject {
     RecognitionHost& host_;
     ErrorReporter& errors_;
     SerialLink link_;
+    // The receiver when it is no serial port.
+    std::unique_ptr<PressSource> presses_;
     bool passRunning_ = false;
     bool expiryWaiting_ = false;
 };

@@ -1,6 +1,6 @@
 #include "reception/serial_link.h"
 
-SerialLink::SerialLink(QObject* parent) : QObject(parent) {
+SerialLink::SerialLink(QObject* parent) : InputSource(parent) {
     connect(&device_, &SerialDevice::readyRead, this, &SerialLink::readyRead);
     connect(&device_, &SerialDevice::gone, this, &SerialLink::deviceGone);
     retry_.setInterval(kRetryMs);

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <QByteArray>
-#include <QObject>
 #include <QSerialPort>
 #include <QTimer>
 
 #include "core/port_settings.h"
+#include "reception/input_source.h"
 #include "reception/serial_device.h"
 
 // The serial port the receiver is plugged into: opened with the settings' device,
@@ -19,13 +19,11 @@
 // open the same device again every two seconds until it is back. A device that is
 // not there when the port is opened (an adapter plugged in later) is looked for in
 // the same way. Nothing else runs while the device is missing.
-class SerialLink : public QObject {
+class SerialLink : public InputSource {
     Q_OBJECT
   public:
     explicit SerialLink(QObject* parent = nullptr);
     ~SerialLink() override;
-
-    static constexpr int kRetryMs = 2000;
 
     // False when the port cannot be set up or opened; the caller shows the settings
     // error. When only the device is missing, the link goes on looking for it
@@ -33,24 +31,16 @@ class SerialLink : public QObject {
     // port that was open.
     bool open(const PortSettings& settings);
     // Closes the port and gives up looking for a lost device.
-    void close();
-    bool waitingForDevice() const { return retry_.isActive(); }
+    void close() override;
+    bool waitingForDevice() const override { return retry_.isActive(); }
     // Whether an error of the open port means that its device went away.
     static bool meansDeviceGone(QSerialPort::SerialPortError error);
-    bool isOpen() const { return device_.isOpen(); }
-    QString errorString() const { return device_.errorString(); }
+    bool isOpen() const override { return device_.isOpen(); }
+    QString errorString() const override { return device_.errorString(); }
 
     // Received bytes waiting to be taken, and taking all of them.
     qint64 bytesAvailable() const;
     QByteArray readAll();
-
-  Q_SIGNALS:
-    // Bytes arrived; delivered on the thread the link lives on (the GUI thread).
-    void readyRead();
-    // The open port failed and was closed; the link keeps trying to open the device.
-    void lost(const QString& device);
-    // The lost device was opened again.
-    void back(const QString& device);
 
   private:
     void deviceGone();

@@ -12,5 +12,5 @@ $SUDO apt-get install -y -qq --no-install-recommends \
     googletest libgtest-dev libgmock-dev \
     xvfb xauth x11-utils x11-apps xdotool imagemagick trayer matchbox-window-manager \
     tesseract-ocr tesseract-ocr-eng \
-    pulseaudio pulseaudio-utils dbus python3 python3-dbusmock socat \
+    pulseaudio pulseaudio-utils dbus python3 python3-dbusmock socat lirc \
     fonts-dejavu-core >/dev/null

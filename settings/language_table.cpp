@@ -60,6 +60,7 @@ void addSettingsDialog(std::vector<Entry>& out) {
         {"WinSettingsTS3.4.Caption:", 35, "TPropertiesF/Label15"},
         {"WinSettingsTS3.5.Caption:", 35, "TPropertiesF/Label17"},
         {"WinSettingsTS3.6.Caption:", 35, "TPropertiesF/Label16"},
+        {"WinSettingsTS3.7.Caption:", 60, "TPropertiesF/Label20"},
         {"WinSettingsTS4.Caption:", 25, "TPropertiesF/TabSheet4"},
         {"WinSettingsTS4.1.Caption:", 45, "TPropertiesF/GroupBox3"},
         {"WinSettingsTS4.2.Caption:", 45, "TPropertiesF/CheckBox3"},

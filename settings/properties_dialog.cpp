@@ -23,6 +23,7 @@
 #include "settings/dialog_values.h"
 #include "settings/language_applier.h"
 #include "settings/language_table.h"
+#include "settings/receiver_offers.h"
 
 namespace {
 
@@ -208,6 +209,10 @@ void TPropertiesF::buildPage2() {
     LabelDevice = label(GroupBox2, "LabelDevice", QStringLiteral("Устройство приемника:"), 12, 128);
     ComboBoxDevice = list(GroupBox2, "ComboBoxDevice", {}, {12, 144, 302, 0});
     ComboBoxDevice->lineEdit()->setMaxLength(100);  // what the settings file keeps
+    LabelDeviceName = new QLabel(GroupBox2);
+    LabelDeviceName->setObjectName(QStringLiteral("LabelDeviceName"));
+    LabelDeviceName->setGeometry(150, 128, 164, 14);
+    LabelDeviceName->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label4 = label(GroupBox2, "Label4", QStringLiteral("Пауза между приемом команд:"), 12, 176);
     Edit1 = edit(GroupBox2, QStringLiteral("Edit1"), 4, {254, 172, 60, 0});
 }
@@ -229,6 +234,9 @@ void TPropertiesF::buildPage3() {
         ErecRepTo[i] =
             upperEdit(GroupBox4, QStringLiteral("ErecRepTo%1").arg(i + 1), 2, {x, 146, 30, 0});
     }
+    // Receivers that decode the remote themselves hand over whole codes.
+    Label20 = label(GroupBox4, "Label20",
+                    QStringLiteral("Начало и фильтры: только байты COM-порта"), 12, 178);
 }
 
 void TPropertiesF::buildPage4() {
@@ -275,6 +283,7 @@ void TPropertiesF::connectFields() {
         connect(box, &QComboBox::currentTextChanged, this,
                 [field = field](const QString& text) { *field = text; });
     }
+    connect(ComboBoxDevice, &QComboBox::currentTextChanged, this, &TPropertiesF::showDeviceName);
     connect(Edit2, &QLineEdit::textChanged, this, [&s](const QString& text) { s.loadFile = text; });
     connect(SpeedButton2, &QToolButton::clicked, this, &TPropertiesF::SpeedButton2Click);
     const std::pair<QCheckBox*, QString*> boxes[] = {{CheckBox1, &s.launchWithWindows},
@@ -358,17 +367,34 @@ QString TPropertiesF::pickerFolder() const {
 void TPropertiesF::NParamClick() {
     buildControls();
     launchChanged = Vocabulary::kNo;
+    offerDevices();
+    DialogPlacement::placeOver(*this, form_);
+    prompts_.showModal(*this);
+    form_.runner()->reception().reopenPort(pause_);
+}
+
+void TPropertiesF::offerDevices() {
     {
-        // The devices present now; the field keeps whatever it names.
         const QSignalBlocker block(ComboBoxDevice);
         const QString shown = ComboBoxDevice->currentText();
         ComboBoxDevice->clear();
         ComboBoxDevice->addItems(QStringList{QString()} + DialogValues::serialDevices());
+        for (const ReceiverOffers::Offer& offer : ReceiverOffers::present()) {
+            ComboBoxDevice->addItem(offer.device);
+            ComboBoxDevice->setItemData(ComboBoxDevice->count() - 1, offer.name, Qt::ToolTipRole);
+        }
         ComboBoxDevice->setEditText(shown);
     }
-    DialogPlacement::placeOver(*this, form_);
-    prompts_.showModal(*this);
-    form_.runner()->reception().reopenPort(pause_);
+    showDeviceName();
+}
+
+void TPropertiesF::showDeviceName() {
+    const int item = ComboBoxDevice->findText(ComboBoxDevice->currentText());
+    const QString name =
+        item < 0 ? QString() : ComboBoxDevice->itemData(item, Qt::ToolTipRole).toString();
+    LabelDeviceName->setText(
+        LabelDeviceName->fontMetrics().elidedText(name, Qt::ElideRight, LabelDeviceName->width()));
+    LabelDeviceName->setToolTip(name);
 }
 
 void TPropertiesF::Button1Click() {

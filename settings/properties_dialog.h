@@ -73,14 +73,16 @@ class TPropertiesF : public QDialog {
     QComboBox* ComboBox1;       // the interface language
     // Page 2: the receiver's port. Label3..7 and LabelDevice name the fields.
     QLabel *Label3, *Label4, *Label5, *Label6, *Label7, *LabelDevice;
+    QLabel* LabelDeviceName;    // the kernel's name of the receiver picked, if it has one
     QComboBox* ComboBox2;       // the port by number, used when no device is named
     QComboBox* ComboBox3;       // baud rate
     QComboBox* ComboBox4;       // data bits
     QComboBox* ComboBox5;       // stop bits
-    QComboBox* ComboBoxDevice;  // the device path of the port
+    QComboBox* ComboBoxDevice;  // the receiver: a serial port's path, "evdev:" or "lirc:"
     QLineEdit* Edit1;           // pause between received commands (ms): the recognition interval
     // Page 3: recognition filters over the received bytes (hexadecimal texts).
     QLabel *Label14, *Label15, *Label16, *Label17, *Label19;
+    QLabel* Label20;                      // these settings are for a serial receiver's bytes only
     QLineEdit* LstartSmb;                 // the bytes a command starts with
     std::array<QLineEdit*, 8> ErecDel;    // bytes removed ("ErecDel1".."ErecDel8")
     std::array<QLineEdit*, 8> ErecRepFr;  // bytes replaced ("ErecRepFr1".."8") ...
@@ -101,6 +103,9 @@ class TPropertiesF : public QDialog {
     void buildPage3();
     void buildPage4();
     void connectFields();
+    // The receivers present now in the device list; the field keeps what it names.
+    void offerDevices();
+    void showDeviceName();
     void loadControls();
     // Where the "Load file" picker opens: the folder of the file to load, else the
     // program folder.

@@ -55,6 +55,11 @@ TEST_F(LanguageTest, EnglishFileReachesEveryWindowAtCreation) {
               QStringLiteral("Serial port"));
     EXPECT_EQ(widget<QGroupBox>(*dialog, "GroupBox2")->title(), QStringLiteral("Configuration"));
     EXPECT_EQ(widget<QLabel>(*dialog, "LabelDevice")->text(), QStringLiteral("Receiver device:"));
+    // Within its page, the note that the recognition settings are for serial bytes.
+    const QLabel* serialOnly = widget<QLabel>(*dialog, "Label20");
+    EXPECT_EQ(serialOnly->text(),
+              QStringLiteral("Start symbol and filters: serial port bytes only"));
+    EXPECT_LE(serialOnly->geometry().right(), widget<QGroupBox>(*dialog, "GroupBox4")->width());
     EXPECT_EQ(widget<QCheckBox>(*dialog, "CheckBox1")->text(),
               QStringLiteral("Start with the desktop session"));
     EXPECT_EQ(state.messages.text(Messages::Id::DeleteTitle), QStringLiteral("Delete"));

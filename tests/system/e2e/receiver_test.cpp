@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "session.h"
+#include "support/rig/ir_receivers.h"
 
 using namespace std::chrono_literals;
 using e2e::plugIn;
@@ -71,4 +72,100 @@ TEST(Receiver, AReceiverMissingAtTheStartIsFoundWhenItIsPluggedIn) {
         << s.programErrors();
     ASSERT_TRUE(receiver->send("AB"));
     EXPECT_TRUE(s.waitForStamps(1, 5s)) << s.programErrors();
+}
+
+namespace {
+
+const QByteArray kLircdRemote = R"(begin remote
+  name  tv
+  bits  16
+  flags SPACE_ENC
+  eps   30
+  aeps  100
+  header 9000 4500
+  one   560 1690
+  zero  560 560
+  ptrail 560
+  gap   108000
+  begin codes
+    KEY_OK   0x10EF
+    KEY_UP   0x20DF
+  end codes
+end remote
+)";
+
+int told(Session& s, const char* words) {
+    return int(QString::fromStdString(s.programErrors()).count(QLatin1String(words)));
+}
+
+}  // namespace
+
+// lircd as the receiver, named by its socket alone (the kind is found out) or with the
+// "lirc:" prefix: a press lircd sends runs the command that learned " remote:button";
+// lircd stopped is told once, and started again it is found again.
+TEST(Receiver, ALircdPressRunsItsCommandAndALircdRestartIsSurvived) {
+    for (const bool prefixed : {false, true}) {
+        SCOPED_TRACE(prefixed ? "lirc: prefix" : "socket path alone");
+        Session s({.trayHost = true});
+        rig::Lircd lircd(s.home(), kLircdRemote);
+        files::Settings settings;
+        settings.loadMinimized = "yes";
+        const QString remote =
+            s.writeCommandFile("remote.pci", "Remote",
+                               {e2e::openCommand("Ok", " tv:KEY_OK", s.stamp("ok")),
+                                e2e::openCommand("Up", " tv:KEY_UP", s.stamp("up"))});
+        const QString device = (prefixed ? QStringLiteral("lirc:") : QString()) + lircd.socket();
+        s.writeSettings(settings, remote, {"Com Device: " + device.toUtf8(), "Show command: no"});
+        ASSERT_TRUE(s.start());
+        // The program is connected once lircd has a client besides irsend: a press
+        // sent before would reach nobody.
+        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(lircd.simulate("00000000000010ef", 0, "KEY_OK", "tv"));
+        ASSERT_TRUE(s.waitForStamps(1, 5s)) << s.programErrors();
+        ASSERT_TRUE(lircd.simulate("00000000000020df", 0, "KEY_UP", "tv"));
+        ASSERT_TRUE(s.waitForStamps(2, 5s)) << s.programErrors();
+        EXPECT_EQ(s.stampWords(), (QStringList{"ok", "up"}));
+
+        lircd.stop();
+        ASSERT_TRUE(rig::waitUntil([&] { return told(s, "stopped answering") > 0; }, 5s))
+            << s.programErrors();
+        EXPECT_NE(s.programErrors().find(lircd.socket().toStdString()), std::string::npos);
+        lircd.start();
+        ASSERT_TRUE(rig::waitUntil([&] { return told(s, "is back") > 0; }, 5s))
+            << s.programErrors();
+        EXPECT_EQ(told(s, "stopped answering"), 1) << s.programErrors();
+        ASSERT_TRUE(lircd.simulate("00000000000010ef", 0, "KEY_OK", "tv"));
+        EXPECT_TRUE(s.waitForStamps(3, 5s)) << s.programErrors();
+    }
+}
+
+// A kernel input device's records, here through a named pipe named with "evdev:"
+// (this machine has no infrared receiver and no uinput): a frame's scancode runs the
+// command that learned " S<scancode>". The pipe's writer going away is a loss, told
+// once; the pipe is opened again and read as before.
+TEST(Receiver, AnInputEventPressRunsItsCommand) {
+    Session s({.trayHost = true});
+    rig::InputEventPipe pipe(s.home().work(QStringLiteral("event-ir")));
+    files::Settings settings;
+    settings.loadMinimized = "yes";
+    const QString remote = s.writeCommandFile("remote.pci", "Remote",
+                                              {e2e::openCommand("Ok", " S10EF", s.stamp("ok")),
+                                               e2e::openCommand("Up", " S20DF", s.stamp("up"))});
+    s.writeSettings(settings, remote,
+                    {"Com Device: evdev:" + pipe.path().toUtf8(), "Show command: no"});
+    ASSERT_TRUE(s.start());
+    ASSERT_TRUE(pipe.frame(0x10ef, 1, 1000));
+    ASSERT_TRUE(s.waitForStamps(1, 5s)) << s.programErrors();
+    ASSERT_TRUE(pipe.frame(0x20df, -1, 3000));
+    ASSERT_TRUE(s.waitForStamps(2, 5s)) << s.programErrors();
+    EXPECT_EQ(s.stampWords(), (QStringList{"ok", "up"}));
+
+    pipe.closeWriter();
+    ASSERT_TRUE(rig::waitUntil([&] { return told(s, "stopped answering") > 0; }, 5s))
+        << s.programErrors();
+    ASSERT_TRUE(pipe.openWriter());
+    ASSERT_TRUE(rig::waitUntil([&] { return told(s, "is back") > 0; }, 5s)) << s.programErrors();
+    EXPECT_EQ(told(s, "stopped answering"), 1) << s.programErrors();
+    ASSERT_TRUE(pipe.frame(0x10ef, 1, 9000));
+    EXPECT_TRUE(s.waitForStamps(3, 5s)) << s.programErrors();
 }

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "recording_host.h"
+#include "support/rig/ir_receivers.h"
 #include "support/rig/pty.h"
 
 // The receiver is a pseudo-terminal: the test writes what a receiver would send into
@@ -219,4 +220,38 @@ TEST(PtyReceptionLoss, EveryWayTheLineGoesIsALoss) {
         reception.closePort();
         EXPECT_EQ(gone, c.lost ? 2 : 1) << c.name << ": closing is the end of the receiver too";
     }
+}
+
+// A receiver that hands over presses (here a pipe of input events, read as a kernel
+// input device is): a press that comes while a pass waits (in a message box's event
+// loop, say) is kept and starts the next pass, not emptied with the buffer; the
+// start symbol does not cut into a press's code.
+TEST(PressReception, APressWhileAPassWaitsStartsTheNextPass) {
+    AppState state;
+    IntervalTimer timer1{60}, timer5{60000};
+    RecordingHost host{state};
+    CollectingReporter errors;
+    Reception reception{state, timer1, timer5, host, errors};
+    QTemporaryDir dir;
+    rig::InputEventPipe pipe(dir.filePath(QStringLiteral("event-ir")));
+    ASSERT_TRUE(reception.openPort({"evdev:" + pipe.path(), 9600, 8, 1}))
+        << reception.portError().toStdString();
+    state.settings.recognizeStartSymbol = QStringLiteral("0E");
+    fillTable(state.table, {{"Ok", " S10EF"}, {"Up", " S20DF"}});
+    host.onDispatch = [&](int slot) {
+        if (slot == 1) {
+            EXPECT_TRUE(pipe.frame(0x20df, -1, 5000));
+            QEventLoop loop;
+            QTimer::singleShot(250, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        return true;
+    };
+    ASSERT_TRUE(pipe.frame(0x10ef, 1, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host.events.size() == 6 && !timer1.enabled(); }, 3000))
+        << host.events.join(", ").toStdString();
+    EXPECT_EQ(host.events, (QStringList{"log  S10EF", "dispatch 1", "feedback 1", "log  S20DF",
+                                        "dispatch 2", "feedback 2"}));
+    EXPECT_TRUE(errors.messages.isEmpty());
+    reception.closePort();
 }

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+
+#include "support/rig/desktop.h"
+#include "support/rig/process.h"
+
+// Receivers that decode the remote themselves, for system tests: lircd on a private
+// socket, and a named pipe that carries what a kernel input device sends.
+namespace rig {
+
+// lircd with the remotes of `configuration` (a lircd.conf), its socket, pid file and
+// log in the home; presses are simulated with irsend, which lircd broadcasts to its
+// clients as the line of a decoded frame.
+class Lircd {
+  public:
+    Lircd(TestHome& home, const QByteArray& configuration);
+    ~Lircd();
+
+    QString socket() const { return socket_; }
+    // "SIMULATE <code> <repeat> <button> <remote>"; whether lircd took it.
+    bool simulate(const QByteArray& code, int repeat, const QByteArray& button,
+                  const QByteArray& remote) const;
+    // Stops lircd, or starts it again on the same socket.
+    void stop();
+    void start();
+
+  private:
+    TestHome& home_;
+    QString socket_;
+    QString pidFile_;
+    QString configuration_;
+    ChildProcess daemon_;
+};
+
+// A named pipe into which the test writes `struct input_event` records, as a kernel
+// infrared receiver would send them; the test keeps it open for writing.
+class InputEventPipe {
+  public:
+    explicit InputEventPipe(const QString& path);
+    ~InputEventPipe();
+
+    QString path() const { return path_; }
+    // One frame's report: MSC_SCAN with the scancode, EV_KEY KEY_OK with `keyValue`
+    // (none when negative), SYN_REPORT, stamped `ms` milliseconds after the epoch.
+    bool frame(std::uint32_t scancode, int keyValue = -1, std::int64_t ms = 0);
+    // Closes the writing end: the reader sees the end of the file.
+    void closeWriter();
+    bool openWriter();
+
+  private:
+    QString path_;
+    int fd_ = -1;
+};
+
+}  // namespace rig
