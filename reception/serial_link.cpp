@@ -1,51 +1,8 @@
 #include "reception/serial_link.h"
 
-#include <QFileInfo>
-#include <QSerialPortInfo>
-#include <algorithm>
-
-namespace {
-
-bool dataBitsOf(int bits, QSerialPort::DataBits& out) {
-    switch (bits) {
-        case 5:
-            out = QSerialPort::Data5;
-            return true;
-        case 6:
-            out = QSerialPort::Data6;
-            return true;
-        case 7:
-            out = QSerialPort::Data7;
-            return true;
-        case 8:
-            out = QSerialPort::Data8;
-            return true;
-        default:
-            return false;
-    }
-}
-
-bool stopBitsOf(int bits, QSerialPort::StopBits& out) {
-    switch (bits) {
-        case 1:
-            out = QSerialPort::OneStop;
-            return true;
-        case 2:
-            out = QSerialPort::TwoStop;
-            return true;
-        default:
-            return false;
-    }
-}
-
-}  // namespace
-
 SerialLink::SerialLink(QObject* parent) : InputSource(parent) {
-    connect(&port_, &QSerialPort::readyRead, this, &SerialLink::readyRead);
-    // Queued: the port is closed after it has finished reporting, never inside its
-    // own read handler.
-    connect(&port_, &QSerialPort::errorOccurred, this, &SerialLink::portFailed,
-            Qt::QueuedConnection);
+    connect(&device_, &SerialDevice::readyRead, this, &SerialLink::readyRead);
+    connect(&device_, &SerialDevice::gone, this, &SerialLink::deviceGone);
     retry_.setInterval(kRetryMs);
     connect(&retry_, &QTimer::timeout, this, &SerialLink::retryOpen);
 }
@@ -62,63 +19,24 @@ bool SerialLink::open(const PortSettings& settings) {
     }
     // Not plugged in yet: looked for as a device that went away. A device that is
     // there and does not open (no permission, say) waits for the settings instead.
-    if (linesWhole() && !deviceThere()) {
+    if (linesWhole() && !SerialDevice::present(settings_.device)) {
         retry_.start();
     }
     return false;
 }
 
 bool SerialLink::linesWhole() const {
-    QSerialPort::DataBits dataBits;
-    QSerialPort::StopBits stopBits;
-    return !settings_.device.isEmpty() && settings_.baud > 0 &&
-           dataBitsOf(settings_.dataBits, dataBits) && stopBitsOf(settings_.stopBits, stopBits);
-}
-
-// Whether the device is plugged in: its node on Linux ("ttyUSB0" is /dev/ttyUSB0). On
-// Windows a port name (COM3, \\.\COM10) is no file: the system lists the ports
-// present; a path still names a file.
-bool SerialLink::deviceThere() const {
-    const QString& device = settings_.device;
-#ifdef Q_OS_WIN
-    const QString devicePrefix = QStringLiteral("\\\\.\\");
-    const QString name = device.startsWith(devicePrefix) ? device.mid(devicePrefix.size()) : device;
-    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))) {
-        return QFileInfo::exists(name);
-    }
-    const QList<QSerialPortInfo> ports = QSerialPortInfo::availablePorts();
-    return std::any_of(ports.begin(), ports.end(), [&](const QSerialPortInfo& port) {
-        return port.portName().compare(name, Qt::CaseInsensitive) == 0;
-    });
-#else
-    return QFileInfo::exists(
-        device.startsWith(QLatin1Char('/')) ? device : QStringLiteral("/dev/") + device);
-#endif
+    return !settings_.device.isEmpty() && settings_.baud > 0 && settings_.dataBits >= 5 &&
+           settings_.dataBits <= 8 && (settings_.stopBits == 1 || settings_.stopBits == 2);
 }
 
 bool SerialLink::openPort() {
-    QSerialPort::DataBits dataBits;
-    QSerialPort::StopBits stopBits;
-    if (settings_.device.isEmpty() || settings_.baud <= 0 ||
-        !dataBitsOf(settings_.dataBits, dataBits) || !stopBitsOf(settings_.stopBits, stopBits)) {
-        return false;
-    }
-    port_.setPortName(settings_.device);
-    // The line settings are given before opening, so the port opens with them in one
-    // step and no modem-line call is made.
-    port_.setBaudRate(settings_.baud);
-    port_.setDataBits(dataBits);
-    port_.setStopBits(stopBits);
-    port_.setParity(QSerialPort::NoParity);
-    port_.setFlowControl(QSerialPort::NoFlowControl);
-    return port_.open(QIODevice::ReadOnly);
+    return linesWhole() && device_.open(settings_);
 }
 
 void SerialLink::close() {
     retry_.stop();
-    if (port_.isOpen()) {
-        port_.close();
-    }
+    device_.close();
 }
 
 // A read fails with ReadError or ResourceError, depending on what the system said
@@ -137,20 +55,15 @@ bool SerialLink::meansDeviceGone(QSerialPort::SerialPortError error) {
     }
 }
 
-void SerialLink::portFailed(QSerialPort::SerialPortError error) {
-    if (!port_.isOpen() || !meansDeviceGone(error)) {
-        return;
-    }
-    port_.close();
-    port_.clearError();
+void SerialLink::deviceGone() {
     retry_.start();
     Q_EMIT lost(settings_.device);
 }
 
 void SerialLink::retryOpen() {
     // Opening takes and drops a lock file, synced to disk, each time; while the
-    // device is missing one look at the file system is all a retry costs.
-    if (!deviceThere() || !openPort()) {
+    // device is missing one look at the system's devices is all a retry costs.
+    if (!SerialDevice::present(settings_.device) || !openPort()) {
         return;
     }
     retry_.stop();
@@ -158,9 +71,9 @@ void SerialLink::retryOpen() {
 }
 
 qint64 SerialLink::bytesAvailable() const {
-    return port_.isOpen() ? port_.bytesAvailable() : 0;
+    return device_.bytesAvailable();
 }
 
 QByteArray SerialLink::readAll() {
-    return port_.isOpen() ? port_.readAll() : QByteArray();
+    return device_.readAll();
 }

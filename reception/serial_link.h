@@ -6,10 +6,12 @@
 
 #include "core/port_settings.h"
 #include "reception/input_source.h"
+#include "reception/serial_device.h"
 
 // The serial port the receiver is plugged into: opened with the settings' device,
 // baud rate, data and stop bits, no parity and no flow control. Nothing here touches
-// the modem lines, so a pseudo-terminal serves as well as a real port.
+// the modem lines, so a pseudo-terminal serves as well as a real port. The reading
+// itself is the system's (SerialDevice).
 //
 // A receiver can go away while the program runs (an adapter unplugged, the other
 // end of a line hung up). The port then reports an error or end of file at every
@@ -33,21 +35,20 @@ class SerialLink : public InputSource {
     bool waitingForDevice() const override { return retry_.isActive(); }
     // Whether an error of the open port means that its device went away.
     static bool meansDeviceGone(QSerialPort::SerialPortError error);
-    bool isOpen() const override { return port_.isOpen(); }
-    QString errorString() const override { return port_.errorString(); }
+    bool isOpen() const override { return device_.isOpen(); }
+    QString errorString() const override { return device_.errorString(); }
 
     // Received bytes waiting to be taken, and taking all of them.
     qint64 bytesAvailable() const;
     QByteArray readAll();
 
   private:
-    void portFailed(QSerialPort::SerialPortError error);
+    void deviceGone();
     void retryOpen();
     bool openPort();
     bool linesWhole() const;
-    bool deviceThere() const;
 
-    QSerialPort port_;
+    SerialDevice device_;
     PortSettings settings_;
     QTimer retry_;
 };

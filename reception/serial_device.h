@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <memory>
+
+#include "core/port_settings.h"
+
+// One serial device opened for reading: the system's own way of reading a port, under
+// the serial link. Opened with the settings' baud rate, data and stop bits, no parity
+// and no flow control; the modem lines are left as the system has them. Linux reads
+// with QSerialPort (serial_device.cpp); Windows with plain Win32 reads on a thread of
+// its own (serial_device_windows.cpp), because QSerialPort there reads only after a
+// comm event that some drivers never give.
+class SerialDevice : public QObject {
+    Q_OBJECT
+  public:
+    explicit SerialDevice(QObject* parent = nullptr);
+    ~SerialDevice() override;
+
+    // The settings' line values are whole (5 to 8 data bits, 1 or 2 stop bits) when
+    // this is called. False when the device does not open: errorString() says why.
+    bool open(const PortSettings& settings);
+    void close();
+    bool isOpen() const;
+    QString errorString() const;
+
+    // Received bytes waiting to be taken, and taking all of them.
+    qint64 bytesAvailable() const;
+    QByteArray readAll();
+
+    // Whether the device is plugged in now: its node on Linux ("ttyUSB0" is
+    // /dev/ttyUSB0); on Windows a port name (COM3, \\.\COM10) the system lists, or a
+    // file for a path.
+    static bool present(const QString& device);
+
+  Q_SIGNALS:
+    // Bytes arrived; delivered on the thread the device lives on (the GUI thread).
+    void readyRead();
+    // A read failed in a way that means the device went away; the device is closed.
+    void gone();
+
+  private:
+    struct Port;
+    std::unique_ptr<Port> port_;
+};
