@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QSerialPort>
 
+#include "core/device_names.h"
 #include "reception/serial_link.h"
 
 namespace {
@@ -107,4 +108,18 @@ QByteArray SerialDevice::readAll() {
 bool SerialDevice::present(const QString& device) {
     return QFileInfo::exists(
         device.startsWith(QLatin1Char('/')) ? device : QStringLiteral("/dev/") + device);
+}
+
+QStringList SerialDevice::offered(const QString& root) {
+    const QString byId = root + QStringLiteral("/serial/by-id");
+    QStringList devices;
+    for (const QString& name : DeviceNames::inFolder(byId, QStringLiteral("*"))) {
+        devices << byId + QLatin1Char('/') + name;
+    }
+    for (const char* pattern : {"ttyUSB*", "ttyACM*", "ttyS*"}) {
+        for (const QString& name : DeviceNames::inFolder(root, QLatin1String(pattern))) {
+            devices << root + QLatin1Char('/') + name;
+        }
+    }
+    return devices;
 }

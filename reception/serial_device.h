@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 #include "core/port_settings.h"
@@ -34,6 +35,11 @@ class SerialDevice : public QObject {
     // /dev/ttyUSB0); on Windows a port name (COM3, \\.\COM10) the system lists, or a
     // file for a path.
     static bool present(const QString& device);
+    // The serial devices there are, as the settings offer them. Linux: the stable
+    // names first (/dev/serial/by-id/*), then /dev/ttyUSB*, /dev/ttyACM*, /dev/ttyS*,
+    // each in natural order; `root` replaces "/dev" for tests. Windows: the ports the
+    // system lists (COM1, COM3...), `root` unused.
+    static QStringList offered(const QString& root = QStringLiteral("/dev"));
 
   Q_SIGNALS:
     // Bytes arrived; delivered on the thread the device lives on (the GUI thread).

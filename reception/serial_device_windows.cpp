@@ -9,6 +9,7 @@
 #include <thread>
 #include <utility>
 
+#include "core/device_names.h"
 #include "reception/serial_device.h"
 
 // Windows reads the port with plain blocking ReadFile calls on a thread of its own,
@@ -239,4 +240,13 @@ bool SerialDevice::present(const QString& device) {
     return std::any_of(ports.begin(), ports.end(), [&](const QSerialPortInfo& port) {
         return port.portName().compare(name, Qt::CaseInsensitive) == 0;
     });
+}
+
+QStringList SerialDevice::offered(const QString&) {
+    QStringList ports;
+    for (const QSerialPortInfo& port : QSerialPortInfo::availablePorts()) {
+        ports << port.portName();
+    }
+    std::sort(ports.begin(), ports.end(), DeviceNames::naturalLess);
+    return ports;
 }

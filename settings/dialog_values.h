@@ -32,9 +32,4 @@ struct Numbers {
 // `messages` words the reason.
 std::optional<Refusal> check(const Numbers& numbers, const Messages& messages);
 
-// The serial devices that exist, the stable names first: /dev/serial/by-id/*, then
-// /dev/ttyUSB*, /dev/ttyACM*, /dev/ttyS* (in natural order). `root` replaces "/dev"
-// for tests.
-QStringList serialDevices(const QString& root = QStringLiteral("/dev"));
-
 }  // namespace DialogValues

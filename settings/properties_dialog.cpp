@@ -21,6 +21,7 @@
 #include "editor/dialog_placement_widget.h"
 #include "editor/editing_rules.h"
 #include "editor/main_window.h"
+#include "reception/serial_device.h"
 #include "settings/appearance.h"
 #include "settings/dialog_rows.h"
 #include "settings/dialog_values.h"
@@ -452,7 +453,7 @@ void TPropertiesF::offerDevices() {
         const QSignalBlocker block(ComboBoxDevice);
         const QString shown = ComboBoxDevice->currentText();
         ComboBoxDevice->clear();
-        ComboBoxDevice->addItems(QStringList{QString()} + DialogValues::serialDevices());
+        ComboBoxDevice->addItems(QStringList{QString()} + SerialDevice::offered());
         for (const ReceiverOffers::Offer& offer : ReceiverOffers::present()) {
             ComboBoxDevice->addItem(offer.device);
             ComboBoxDevice->setItemData(ComboBoxDevice->count() - 1, offer.name, Qt::ToolTipRole);

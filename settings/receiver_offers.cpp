@@ -7,6 +7,7 @@
 #include <QSet>
 #include <algorithm>
 
+#include "core/device_names.h"
 #include "reception/receiver_device.h"
 
 namespace {
@@ -48,25 +49,6 @@ bool nameSaysInfrared(const QString& name) {
     return words.match(name).hasMatch();
 }
 
-// Names that end in a number sort by that number: event2 before event10.
-bool naturalLess(const QString& a, const QString& b) {
-    const auto split = [](const QString& name) {
-        qsizetype digits = name.size();
-        while (digits > 0 && name[digits - 1].isDigit()) {
-            --digits;
-        }
-        return std::make_tuple(name.left(digits), name.mid(digits).toULongLong(), name);
-    };
-    return split(a) < split(b);
-}
-
-QStringList entries(const QString& folder, const QString& pattern) {
-    QStringList names =
-        QDir(folder).entryList({pattern}, QDir::System | QDir::Files | QDir::NoDotAndDotDot);
-    std::sort(names.begin(), names.end(), naturalLess);
-    return names;
-}
-
 }  // namespace
 
 namespace ReceiverOffers {
@@ -75,14 +57,14 @@ QList<Offer> present(const QString& root) {
     QList<Offer> offers;
     QSet<QString> offered;  // eventN
     const QString byPath = root + QStringLiteral("/dev/input/by-path");
-    for (const QString& link : entries(byPath, QStringLiteral("*-event-ir"))) {
+    for (const QString& link : DeviceNames::inFolder(byPath, QStringLiteral("*-event-ir"))) {
         const QString path = byPath + QLatin1Char('/') + link;
         const QString event = QFileInfo(QFileInfo(path).canonicalFilePath()).fileName();
         offered << event;
         offers << Offer{ReceiverDevice::kEvdevPrefix + path, describe(root, event).name};
     }
     const QString input = root + QStringLiteral("/dev/input");
-    for (const QString& event : entries(input, QStringLiteral("event*"))) {
+    for (const QString& event : DeviceNames::inFolder(input, QStringLiteral("event*"))) {
         if (offered.contains(event)) {
             continue;
         }

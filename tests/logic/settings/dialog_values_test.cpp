@@ -6,9 +6,11 @@
 #include <QTemporaryDir>
 
 #include "../test_helpers.h"
+#include "reception/serial_device.h"
 #include "settings/dialog_values.h"
 #include "settings/receiver_offers.h"
 
+#ifndef _WIN32
 // The stable names first, then the USB adapters, then the built-in ports, each in
 // natural order (ttyS2 before ttyS10); other devices are not offered.
 TEST(DialogValues, SerialDevicesStableNamesFirstInNaturalOrder) {
@@ -20,13 +22,12 @@ TEST(DialogValues, SerialDevicesStableNamesFirstInNaturalOrder) {
     }
     const QString root = dev.path();
     EXPECT_EQ(
-        DialogValues::serialDevices(root),
+        SerialDevice::offered(root),
         (QStringList{root + "/serial/by-id/usb-FTDI_receiver-if00-port0", root + "/ttyUSB0",
                      root + "/ttyUSB1", root + "/ttyACM0", root + "/ttyS2", root + "/ttyS10"}));
-    EXPECT_TRUE(DialogValues::serialDevices(root + "/none").isEmpty());
+    EXPECT_TRUE(SerialDevice::offered(root + "/none").isEmpty());
 }
 
-#ifndef _WIN32
 // The infrared receivers offered beside the serial ports, with their kernel names: the
 // stable by-path names first, then input devices of the kernel's remote-control core
 // or named as infrared receivers that report scancodes, then lircd's socket, once.
