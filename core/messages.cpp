@@ -80,6 +80,9 @@ const std::vector<Messages::Definition>& Messages::definitions() {
         // The delete question: its title, and the words before the command's name.
         {Id::DeleteTitle, "DeleteTitle", "Удаление", false},
         {Id::DeletePrompt, "DeletePrompt", "Удалить", false},
+        // Asked on closing when the settings dialog took changes and the table has none.
+        {Id::SettingsUnsaved, "SettingsUnsaved",
+         "The settings have changes that were not saved. Save them?"},
     };
     return all;
 }

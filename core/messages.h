@@ -50,6 +50,7 @@ class Messages {
         TimerRefused,
         DeleteTitle,
         DeletePrompt,
+        SettingsUnsaved,
     };
     struct Definition {
         Id id;

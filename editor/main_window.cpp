@@ -320,8 +320,8 @@ void TForm1::NexitClick() {
 
 void TForm1::closeEvent(QCloseEvent* event) {
     editor_->commitFieldBeingEdited();
-    // Changes that no save has settled: ask whether to save them first.
-    if (!files_->settleUnsavedChanges()) {
+    // Changes that no save has settled, the settings' too: ask whether to save them first.
+    if (!files_->settleBeforeClosing()) {
         event->ignore();
         return;
     }

@@ -70,6 +70,7 @@ void addSettingsDialog(std::vector<Entry>& out) {
         {"WinSettingsTS4.7.Caption:", 45, "TPropertiesF/Label9"},
         {"WinSettingsTS4.8.Caption:", 45, "TPropertiesF/Label12"},
         {"WinSettingsTS4.9.Caption:", 45, "TPropertiesF/Label13"},
+        {"WinSettings.1.Caption:", 25, "TPropertiesF/Button3"},
     };
     for (const auto& k : keys) {
         out.push_back(caption(k.key, k.maxLength, {QLatin1String(k.target)}));

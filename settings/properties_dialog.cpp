@@ -158,6 +158,11 @@ void TPropertiesF::buildControls() {
     Button1->setGeometry(279, 257, 75, 25);
     Button1->setDefault(true);
     connect(Button1, &QPushButton::clicked, this, &TPropertiesF::Button1Click);
+    // Cancel does what the close box does: what was taken on change stays.
+    Button3 = new QPushButton(QStringLiteral("Отмена"), this);
+    Button3->setObjectName(QStringLiteral("Button3"));
+    Button3->setGeometry(198, 257, 75, 25);
+    connect(Button3, &QPushButton::clicked, this, &QDialog::reject);
     connectFields();
 
     LanguageApplier::apply(appearance_.texts(), {this});
@@ -367,8 +372,21 @@ void TPropertiesF::NParamClick() {
         ComboBoxDevice->setEditText(shown);
     }
     DialogPlacement::placeOver(*this, form_);
+    const SettingsRecord before = state_.settings;
+    const QString stepBefore = state_.configuredMouseStep;
     prompts_.showModal(*this);
+    if (tookChanges(before, stepBefore)) {
+        state_.settingsChanged = true;
+    }
     form_.runner()->reception().reopenPort(pause_);
+}
+
+// The working mouse step is the remote's to switch (continuous movement) while the
+// dialog is open; the step the dialog configures stands for it.
+bool TPropertiesF::tookChanges(const SettingsRecord& before, const QString& stepBefore) const {
+    SettingsRecord after = state_.settings;
+    after.stepMouse = before.stepMouse;
+    return after != before || state_.configuredMouseStep != stepBefore;
 }
 
 void TPropertiesF::Button1Click() {
