@@ -124,6 +124,25 @@ void TForm1::connectMenus() {
         connect(action, &QAction::triggered, editor_, handler);
     }
     connect(m.Nser, &QMenu::aboutToShow, this, &TForm1::NserClick);
+
+    const std::pair<QAction*, void (TForm1::*)()> tray[] = {
+        {m.TrayShow, &TForm1::showWindowFromOutside},
+        {m.TraySettings, &TForm1::settingsRequested},
+        {m.TrayTestIR, &TForm1::NTestIRClick},
+        {m.TrayQuit, &TForm1::NexitClick}};
+    for (const auto& [action, handler] : tray) {
+        connect(action, &QAction::triggered, this, handler);
+    }
+    connect(m.TrayCancelShutdown, &QAction::triggered, this,
+            [this] { runner_->cancelCountdown(); });
+    connect(m.TrayCancelTimer, &QAction::triggered, this, [this] { runner_->cancelTimer(); });
+    connect(m.TrayMenu, &QMenu::aboutToShow, this, &TForm1::TrayMenuPopup);
+    RxTrayIcon1->setContextMenu(m.TrayMenu);
+}
+
+void TForm1::TrayMenuPopup() {
+    menu_->TrayCancelShutdown->setVisible(runner_->countdownRunning());
+    menu_->TrayCancelTimer->setVisible(runner_->timerRunning());
 }
 
 void TForm1::NTestIRClick() {
@@ -312,6 +331,19 @@ void TForm1::RxTrayIcon1DblClick() {
     showNormal();
     activateWindow();
     RxTrayIcon1->hide();
+}
+
+void TForm1::showWindowFromOutside() {
+    if (state_.livesInTray()) {
+        RxTrayIcon1DblClick();
+        return;
+    }
+    if (isMinimized()) {
+        showNormal();
+    }
+    show();
+    raise();
+    activateWindow();
 }
 
 void TForm1::NexitClick() {

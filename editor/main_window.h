@@ -58,6 +58,12 @@ class TForm1 : public QMainWindow {
     void leaveDesktop();
     void NserClick();
     void RxTrayIcon1DblClick();
+    // "Show Quenda" in the tray menu, or another start of the program: the window
+    // comes out of the tray, or to the front when it shows already.
+    void showWindowFromOutside();
+    // The tray menu opens: the cancel items show only while there is something to
+    // cancel.
+    void TrayMenuPopup();
     void TreeView1Change();
     void TreeView1Click();
     void PopupMenu1Popup();

@@ -28,6 +28,12 @@ void addMenus(std::vector<Entry>& out) {
         {"Menu.About:", {"TForm1/Nabout"}},
         {"Menu.Rename:", {"TForm1/N8"}},
         {"Menu.Delete:", {"TForm1/N9"}},
+        {"Menu.TrayShow:", {"TForm1/TrayShow"}},
+        {"Menu.TraySettings:", {"TForm1/TraySettings"}},
+        {"Menu.TrayTestIr:", {"TForm1/TrayTestIR"}},
+        {"Menu.TrayCancelShutdown:", {"TForm1/TrayCancelShutdown"}},
+        {"Menu.TrayCancelTimer:", {"TForm1/TrayCancelTimer"}},
+        {"Menu.TrayQuit:", {"TForm1/TrayQuit"}},
     };
     for (const auto& [key, targets] : menus) {
         out.push_back(caption(key, 25, targets));

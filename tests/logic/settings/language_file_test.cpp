@@ -57,7 +57,7 @@ TEST(LanguageTable, NoKeyIsFoundInsideAnother) {
     // The documented keys, the device label and the program's messages.
     EXPECT_EQ(std::count_if(entries.begin(), entries.end(),
                             [](const auto& e) { return !e.key.startsWith(QLatin1String("Msg.")); }),
-              120);
+              126);
 }
 
 // Every line of both shipped files holds exactly one key, every key has a line in
