@@ -144,6 +144,9 @@ int main(int argc, char** argv) {
     }
     SleepingWaiter portPause;
     TPropertiesF propertiesF(form1, state, *platform, errors, prompts, appearance, portPause);
+    // The receiver's state speaks the language too.
+    QObject::connect(&appearance, &Appearance::languageApplied, &form1,
+                     [&] { form1.showReceiverState(); });
     // Once every window exists: the language (the windows' texts and the messages),
     // then the overlay font.
     appearance.applyLanguage();

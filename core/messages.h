@@ -51,6 +51,12 @@ class Messages {
         DeleteTitle,
         DeletePrompt,
         SettingsUnsaved,
+        ReceiverListening,
+        ReceiverMissing,
+        ReceiverRefused,
+        ReceiverNoPermission,
+        ReceiverJoinGroup,
+        ReceiverNotSet,
     };
     struct Definition {
         Id id;

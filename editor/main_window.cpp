@@ -77,6 +77,11 @@ void TForm1::connectReception() {
                               *TimerMouseMove, *TimerVolConst,
                               [this] { return editor_->cancelCaption(); }},
         state_, platform_, errors_);
+    ReceiverState& receiver = runner_->reception().receiverState();
+    connect(&receiver, &ReceiverState::changed, this, &TForm1::showReceiverState);
+    if (!port_) {
+        receiver.notSet();
+    }
     if (port_ && !runner_->openPort(*port_)) {
         // Said once the event loop runs: the start has then put the language into
         // the menus and the messages, once every window existed.
@@ -86,8 +91,10 @@ void TForm1::connectReception() {
             0, this, [this, device = port_->device, reason = runner_->portError(), retryMs] {
                 const QString where = menu_->Nfile->title().remove(QLatin1Char('&')) +
                                       QStringLiteral(" \u25B8 ") + menu_->NParam->text();
+                const QString advice = runner_->reception().receiverState().advice();
                 errors_.report(
-                    UserMessages::portDidNotOpen(state_.messages, device, reason, where, retryMs));
+                    UserMessages::portDidNotOpen(state_.messages, device, reason, where, retryMs) +
+                    (advice.isEmpty() ? QString() : QLatin1Char('\n') + advice));
             });
     }
 }
@@ -179,6 +186,9 @@ void TForm1::buildPanes() {
     StatusBar1 = new QLabel(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     statusBar()->addWidget(StatusBar1, 1);
+    ReceiverStatus = new QLabel(this);
+    ReceiverStatus->setObjectName(QStringLiteral("ReceiverStatus"));
+    statusBar()->addPermanentWidget(ReceiverStatus);
     statusBar()->setFixedHeight(19);
     statusBar()->setSizeGripEnabled(false);
 
@@ -192,6 +202,14 @@ void TForm1::buildPanes() {
 
 QSystemTrayIcon* TForm1::trayIcon() const {
     return RxTrayIcon1;
+}
+
+void TForm1::showReceiverState() {
+    const ReceiverState& receiver = runner_->reception().receiverState();
+    ReceiverStatus->setText(receiver.line());
+    ReceiverStatus->setToolTip(receiver.detail());
+    const QString detail = receiver.detail();
+    RxTrayIcon1->setToolTip(detail.isEmpty() ? kTitle : kTitle + QLatin1Char('\n') + detail);
 }
 
 void TForm1::setRecognitionInterval(int ms) {

@@ -8,6 +8,7 @@
 #include "core/error_reporter.h"
 #include "core/interval_timer.h"
 #include "core/port_settings.h"
+#include "reception/receiver_state.h"
 #include "reception/reception_buffer.h"
 #include "reception/recognition_host.h"
 #include "reception/serial_link.h"
@@ -38,6 +39,8 @@ class Reception : public QObject {
     // (then looked for) or one that does not open.
     void reopenPort(Waiter& pause);
     SerialLink& link() { return link_; }
+    // What the receiver is doing, for the status bar and the tray icon.
+    ReceiverState& receiverState() { return receiverState_; }
 
     // Received bytes waiting: takes all of them through the filter into the buffer.
     // While a pass runs they stay in the port and are taken when it ends.
@@ -79,6 +82,7 @@ class Reception : public QObject {
     RecognitionHost& host_;
     ErrorReporter& errors_;
     SerialLink link_;
+    ReceiverState receiverState_;
     bool passRunning_ = false;
     bool expiryWaiting_ = false;
 };

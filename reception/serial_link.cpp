@@ -58,14 +58,37 @@ bool SerialLink::open(const PortSettings& settings) {
     close();
     settings_ = settings;
     if (openPort()) {
+        Q_EMIT opened(settings_.device);
         return true;
     }
     // Not plugged in yet: looked for as a device that went away. A device that is
     // there and does not open (no permission, say) waits for the settings instead.
-    if (linesWhole() && !deviceThere()) {
+    if (!linesWhole()) {
+        Q_EMIT failed(settings_.device, QString(), QString());
+    } else if (!deviceThere()) {
         retry_.start();
+        Q_EMIT awaited(settings_.device);
+    } else {
+        Q_EMIT failed(settings_.device, port_.errorString(), groupToJoin());
     }
     return false;
+}
+
+// A serial device on Linux belongs to a group whose members may open it ("dialout"
+// for most adapters); on Windows a refusal means another program holds the port.
+QString SerialLink::groupToJoin() const {
+#ifdef Q_OS_WIN
+    return QString();
+#else
+    if (port_.error() != QSerialPort::PermissionError) {
+        return QString();
+    }
+    const QString& device = settings_.device;
+    const QString group =
+        QFileInfo(device.startsWith(QLatin1Char('/')) ? device : QStringLiteral("/dev/") + device)
+            .group();
+    return group.isEmpty() || group == QLatin1String("root") ? QStringLiteral("dialout") : group;
+#endif
 }
 
 bool SerialLink::linesWhole() const {

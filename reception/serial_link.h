@@ -49,6 +49,13 @@ class SerialLink : public QObject {
     void lost(const QString& device);
     // The lost device was opened again.
     void back(const QString& device);
+    // open() opened the device; or found it missing and looks for it from now on; or
+    // could not open it and waits for other settings: `reason` in the system's words
+    // (empty when the line settings are not whole), `group` the group that may open
+    // the device when the system refused for want of permission.
+    void opened(const QString& device);
+    void awaited(const QString& device);
+    void failed(const QString& device, const QString& reason, const QString& group);
 
   private:
     void portFailed(QSerialPort::SerialPortError error);
@@ -56,6 +63,7 @@ class SerialLink : public QObject {
     bool openPort();
     bool linesWhole() const;
     bool deviceThere() const;
+    QString groupToJoin() const;
 
     QSerialPort port_;
     PortSettings settings_;

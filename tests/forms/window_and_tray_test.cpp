@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QKeySequence>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QSignalSpy>
@@ -189,6 +190,21 @@ TEST_F(WindowAndTray, TheTrayMenuShowsTheWindowCancelsWhatRunsAndQuits) {
     QTimer::singleShot(0, form.get(), [&] { widget<QAction>(*form, "TrayQuit")->trigger(); });
     EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_EQ(prompts.count(ScriptedPrompts::Kind::Unsaved), 2);
+}
+
+// The status bar's right end and the tray icon's tooltip say what the receiver does:
+// listening on the device, then, once its line hangs up, missing and looked for.
+TEST_F(WindowAndTray, TheStatusBarAndTheTrayTooltipSayWhatTheReceiverDoes) {
+    startWithRemote();
+    auto* status = widget<QLabel>(*form, "ReceiverStatus");
+    const QString listening = QStringLiteral("Receiver: listening on ") + pty.devicePath();
+    EXPECT_EQ(status->text(), listening);
+    EXPECT_EQ(form->trayIcon()->toolTip(), QStringLiteral("Quenda\n") + listening);
+    ASSERT_TRUE(pty.hangUp());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return status->text().contains("is missing"); }, 5000))
+        << status->text().toStdString();
+    EXPECT_TRUE(status->text().contains(pty.devicePath())) << status->text().toStdString();
+    EXPECT_TRUE(form->trayIcon()->toolTip().endsWith(status->text()));
 }
 
 TEST_F(WindowAndTray, TheFileMenuHasTheStandardShortcuts) {
