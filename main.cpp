@@ -22,6 +22,7 @@
 #include "platform/platform.h"
 #include "settings/appearance.h"
 #include "settings/properties_dialog.h"
+#include "settings/qt_translation.h"
 
 namespace {
 
@@ -144,9 +145,12 @@ int main(int argc, char** argv) {
     }
     SleepingWaiter portPause;
     TPropertiesF propertiesF(form1, state, *platform, errors, prompts, appearance, portPause);
-    // The receiver's state speaks the language too.
-    QObject::connect(&appearance, &Appearance::languageApplied, &form1,
-                     [&] { form1.showReceiverState(); });
+    // The receiver's state speaks the language too, and so do Qt's own dialogs.
+    QtTranslation qtTranslation;
+    QObject::connect(&appearance, &Appearance::languageApplied, &form1, [&] {
+        form1.showReceiverState();
+        qtTranslation.use(state.settings.language);
+    });
     // Once every window exists: the language (the windows' texts and the messages),
     // then the overlay font.
     appearance.applyLanguage();
