@@ -11,6 +11,7 @@
 #include "core/first_start.h"
 #include "core/program_folder.h"
 #include "core/program_identity.h"
+#include "core/show_request.h"
 #include "core/termination_signals.h"
 #include "core/user_messages.h"
 #include "editor/about_box.h"
@@ -21,6 +22,7 @@
 #include "platform/platform.h"
 #include "settings/appearance.h"
 #include "settings/properties_dialog.h"
+#include "settings/qt_translation.h"
 
 namespace {
 
@@ -70,8 +72,11 @@ int main(int argc, char** argv) {
     TerminationSignals::catchSignals();
     std::unique_ptr<Platform> platform = createPlatform();
     if (!platform->claimSingleInstance()) {
-        return 0;  // another copy runs
+        // Another copy runs: it shows its window, this one ends without a word.
+        ShowRequest::send();
+        return 0;
     }
+    ShowRequest::dropStale();
     QApplication app(argc, argv);
     QApplication::setApplicationName(ProgramIdentity::kTitle);
     QApplication::setQuitOnLastWindowClosed(false);
@@ -113,9 +118,15 @@ int main(int argc, char** argv) {
     // and the system bus, does not hold up the start), normally in the language the
     // start puts in. Connected at once: an error box while the other windows
     // are made runs the start-up step already.
+    // Another start brings the window out of the tray, once the start-up step has put
+    // it where the settings say.
+    ShowRequest showRequests;
+    QObject::connect(&showRequests, &ShowRequest::requested, &form1,
+                     &TForm1::showWindowFromOutside);
     QObject::connect(
         &form1, &TForm1::startupStepDone, &form1,
         [&] {
+            showRequests.listen();
             const QString off =
                 UserMessages::desktopActionsOff(state.messages, platform->capabilities());
             if (!off.isEmpty()) {
@@ -134,6 +145,12 @@ int main(int argc, char** argv) {
     }
     SleepingWaiter portPause;
     TPropertiesF propertiesF(form1, state, *platform, errors, prompts, appearance, portPause);
+    // The receiver's state speaks the language too, and so do Qt's own dialogs.
+    QtTranslation qtTranslation;
+    QObject::connect(&appearance, &Appearance::languageApplied, &form1, [&] {
+        form1.showReceiverState();
+        qtTranslation.use(state.settings.language);
+    });
     // Once every window exists: the language (the windows' texts and the messages),
     // then the overlay font.
     appearance.applyLanguage();

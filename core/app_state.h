@@ -41,6 +41,9 @@ struct AppState {
     // True after an edit, rename, new command or learned code that no load or save
     // has settled yet: closing then asks whether to save.
     bool changed = false;
+    // True once the settings dialog took a change that no save has written: closing
+    // asks about it too. Kept apart from `changed`, which guards the table alone.
+    bool settingsChanged = false;
 
     bool livesInTray() const { return inTray == Vocabulary::kYes; }
     void setLivesInTray(bool tray) { inTray = tray ? Vocabulary::kYes : Vocabulary::kNo; }

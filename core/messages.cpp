@@ -98,6 +98,20 @@ const std::vector<Messages::Definition>& Messages::definitions() {
         {Id::LearnCodeTooLong, "LearnCodeTooLong",
          "This code has %1 characters; a command file keeps %2, so after a save it no longer "
          "matches."},
+        // Asked on closing when the settings dialog took changes and the table has none.
+        {Id::SettingsUnsaved, "SettingsUnsaved",
+         "The settings have changes that were not saved. Save them?"},
+        // The receiver's state in the status bar and the tray icon's tooltip.
+        {Id::ReceiverListening, "ReceiverListening", "Receiver: listening on %1"},
+        {Id::ReceiverMissing, "ReceiverMissing", "Receiver: %1 is missing; looked for every %2 s"},
+        {Id::ReceiverRefused, "ReceiverRefused", "Receiver: %1 does not open: %2"},
+        // %2 is the group whose members may open the device.
+        {Id::ReceiverNoPermission, "ReceiverNoPermission",
+         "Receiver: no permission to open %1; join the group %2"},
+        {Id::ReceiverJoinGroup, "ReceiverJoinGroup",
+         "To join the group %1: sudo usermod -aG %1 $USER, then log out and in again."},
+        {Id::ReceiverNotSet, "ReceiverNotSet",
+         "Receiver: no port; its settings are not whole numbers"},
     };
     return all;
 }

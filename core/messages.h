@@ -59,6 +59,13 @@ class Messages {
         LearnComplete,
         LearnCodeBound,
         LearnCodeTooLong,
+        SettingsUnsaved,
+        ReceiverListening,
+        ReceiverMissing,
+        ReceiverRefused,
+        ReceiverNoPermission,
+        ReceiverJoinGroup,
+        ReceiverNotSet,
     };
     struct Definition {
         Id id;

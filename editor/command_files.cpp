@@ -53,8 +53,12 @@ void CommandFiles::save() {
 
 QString CommandFiles::writeSettings() {
     const QStringList settings = SettingsFile::write(state_.settings, window_.geometry());
-    return TextFile::write(state_.settingsPath(), settings, state_.settingsEncoding,
-                           state_.messages);
+    const QString error =
+        TextFile::write(state_.settingsPath(), settings, state_.settingsEncoding, state_.messages);
+    if (error.isEmpty()) {
+        state_.settingsChanged = false;
+    }
+    return error;
 }
 
 QString CommandFiles::saveCommandTable() {
@@ -136,11 +140,19 @@ bool CommandFiles::isCurrentCommandFile(const QString& path) const {
 }
 
 // A save that fails is named in the question asked again, so the user can try once
-// more, discard or cancel; the question never repeats without an answer.
-bool CommandFiles::settleUnsavedChanges(bool* discarded) {
-    const QString unsaved = state_.messages.text(Messages::Id::UnsavedChanges);
-    QString question = unsaved;
-    while (state_.changed) {
+// more, discard or cancel; the question never repeats without an answer. The
+// settings alone ask in their own words and are written alone.
+bool CommandFiles::settle(bool* discarded, bool withSettings) {
+    const auto settingsOnly = [&] {
+        return !state_.changed && withSettings && state_.settingsChanged;
+    };
+    QString tableNotSaved;
+    while (state_.changed || settingsOnly()) {
+        const QString question =
+            !tableNotSaved.isEmpty()
+                ? UserMessages::saveFailedAskAgain(state_.messages, tableNotSaved)
+            : state_.changed ? state_.messages.text(Messages::Id::UnsavedChanges)
+                             : state_.messages.text(Messages::Id::SettingsUnsaved);
         askingAboutChanges_ = true;
         const Prompts::Unsaved answer = prompts_.saveDiscardCancel(kTitle, question);
         askingAboutChanges_ = false;
@@ -158,9 +170,7 @@ bool CommandFiles::settleUnsavedChanges(bool* discarded) {
         if (const QString error = writeSettings(); !error.isEmpty()) {
             errors_.report(error);  // the table may still be saved
         }
-        const QString error = saveCommandTable();
-        question =
-            error.isEmpty() ? unsaved : UserMessages::saveFailedAskAgain(state_.messages, error);
+        tableNotSaved = state_.changed ? saveCommandTable() : QString();
     }
     return true;
 }

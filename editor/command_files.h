@@ -41,13 +41,16 @@ class CommandFiles {
     void saveAs();
     // True when the window may close or the table go: nothing unsaved, saved, or
     // discarded (then `discarded` is set when given).
-    bool settleUnsavedChanges(bool* discarded = nullptr);
+    bool settleUnsavedChanges(bool* discarded = nullptr) { return settle(discarded, false); }
+    // Before the program ends: the settings the dialog changed are settled too.
+    bool settleBeforeClosing() { return settle(nullptr, true); }
     // Another command file is about to replace the table. While a question about the
     // changes waits for its answer, a press of the remote may still run: it must not
     // replace the table the question is about; in the tray no question may wait.
     bool mayReplaceTable();
 
   private:
+    bool settle(bool* discarded, bool withSettings);
     // Each returns an empty text when it wrote its file, else the error.
     QString writeSettings();
     QString saveCommandTable();

@@ -125,6 +125,22 @@ bool TCommandRunner::cancelCountdown() {
     return computer_->cancelRunning();
 }
 
+bool TCommandRunner::countdownRunning() const {
+    return shutDownF_->countdown().running() || rebootF_->countdown().running();
+}
+
+bool TCommandRunner::timerRunning() const {
+    return parts_.expiry.enabled() || timerF_->isVisible();
+}
+
+// Closing the window first ends a setting in progress; then nothing is armed.
+void TCommandRunner::cancelTimer() {
+    timer_->close();
+    parts_.expiry.setEnabled(false);
+    timer_->reset();
+    state_.timerMinutesLeft = 0;
+}
+
 int TCommandRunner::nodeCount() const {
     return parts_.tree.nodeCount();
 }

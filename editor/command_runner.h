@@ -67,6 +67,12 @@ class TCommandRunner : public QObject, public RecognitionHost, public ExecutorHo
     void stopDyingCountdowns();
     // Cancels a running shutdown or restart countdown; false when none runs.
     bool cancelCountdown();
+    // Whether a shutdown or restart countdown counts down.
+    bool countdownRunning() const;
+    // Whether the sleep timer is set (its window shows) or waits for its expiry.
+    bool timerRunning() const;
+    // Switches the sleep timer off, as setting it to 0 minutes does.
+    void cancelTimer();
     MouseControl& mouse() { return *mouse_; }
 
     Reception& reception() { return *reception_; }

@@ -51,12 +51,39 @@ TMainMenus::TMainMenus(QMainWindow& window) {
     N8 = PopupMenu1->addAction(QStringLiteral("переименовать"));
     N9 = PopupMenu1->addAction(QStringLiteral("удалить"));
 
-    const std::pair<QAction*, const char*> names[] = {
-        {Nopen, "Nopen"}, {Nsave, "Nsave"}, {NsaveAs, "NsaveAs"}, {NParam, "NParam"},
-        {NRun, "NRun"},   {Nexit, "Nexit"}, {NTestIR, "NTestIR"}, {Nnpu, "Nnpu"},
-        {Nnco, "Nnco"},   {Ntut, "Ntut"},   {Natt, "Natt"},       {Nabout, "Nabout"},
-        {N1, "N1"},       {N2, "N2"},       {N3, "N3"},           {N8, "N8"},
-        {N9, "N9"}};
+    TrayMenu = new QMenu(&window);
+    TrayShow = TrayMenu->addAction(QStringLiteral("Показать Quenda"));
+    TraySettings = TrayMenu->addAction(QStringLiteral("Параметры ..."));
+    TrayTestIR = TrayMenu->addAction(QStringLiteral("Тест приемника"));
+    TrayMenu->addSeparator();
+    TrayCancelShutdown = TrayMenu->addAction(QStringLiteral("Отменить выключение"));
+    TrayCancelTimer = TrayMenu->addAction(QStringLiteral("Отменить таймер"));
+    TrayMenu->addSeparator();
+    TrayQuit = TrayMenu->addAction(QStringLiteral("Выход"));
+
+    const std::pair<QAction*, const char*> names[] = {{Nopen, "Nopen"},
+                                                      {Nsave, "Nsave"},
+                                                      {NsaveAs, "NsaveAs"},
+                                                      {NParam, "NParam"},
+                                                      {NRun, "NRun"},
+                                                      {Nexit, "Nexit"},
+                                                      {NTestIR, "NTestIR"},
+                                                      {Nnpu, "Nnpu"},
+                                                      {Nnco, "Nnco"},
+                                                      {Ntut, "Ntut"},
+                                                      {Natt, "Natt"},
+                                                      {Nabout, "Nabout"},
+                                                      {N1, "N1"},
+                                                      {N2, "N2"},
+                                                      {N3, "N3"},
+                                                      {N8, "N8"},
+                                                      {N9, "N9"},
+                                                      {TrayShow, "TrayShow"},
+                                                      {TraySettings, "TraySettings"},
+                                                      {TrayTestIR, "TrayTestIR"},
+                                                      {TrayCancelShutdown, "TrayCancelShutdown"},
+                                                      {TrayCancelTimer, "TrayCancelTimer"},
+                                                      {TrayQuit, "TrayQuit"}};
     for (const auto& [action, name] : names) {
         action->setObjectName(QLatin1String(name));
     }
@@ -64,6 +91,7 @@ TMainMenus::TMainMenus(QMainWindow& window) {
     Nser->setObjectName(QStringLiteral("Nser"));
     Npom->setObjectName(QStringLiteral("Npom"));
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    TrayMenu->setObjectName(QStringLiteral("TrayMenu"));
 }
 
 void TMainMenus::apply(const MenuEnabling& enabling) const {

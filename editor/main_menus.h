@@ -28,4 +28,8 @@ struct TMainMenus {
     // The context menu's items: N2 new command, N3 learning, N1 customisation,
     // N8 rename, N9 delete.
     QAction *N1, *N2, *N3, *N8, *N9;
+    // The tray icon's menu: the window back, settings, the receiver test, the
+    // cancelling of a running countdown or sleep timer (shown only then), and quit.
+    QMenu* TrayMenu;
+    QAction *TrayShow, *TraySettings, *TrayTestIR, *TrayCancelShutdown, *TrayCancelTimer, *TrayQuit;
 };

@@ -79,6 +79,11 @@ void TForm1::connectReception() {
                               *TimerMouseMove, *TimerVolConst,
                               [this] { return editor_->cancelCaption(); }},
         state_, platform_, errors_);
+    ReceiverState& receiver = runner_->reception().receiverState();
+    connect(&receiver, &ReceiverState::changed, this, &TForm1::showReceiverState);
+    if (!port_) {
+        receiver.notSet();
+    }
     if (port_ && !runner_->openPort(*port_)) {
         // Said once the event loop runs: the start has then put the language into
         // the menus and the messages, once every window existed.
@@ -88,8 +93,10 @@ void TForm1::connectReception() {
             0, this, [this, device = port_->device, reason = runner_->portError(), retryMs] {
                 const QString where = menu_->Nfile->title().remove(QLatin1Char('&')) +
                                       QStringLiteral(" \u25B8 ") + menu_->NParam->text();
+                const QString advice = runner_->reception().receiverState().advice();
                 errors_.report(
-                    UserMessages::portDidNotOpen(state_.messages, device, reason, where, retryMs));
+                    UserMessages::portDidNotOpen(state_.messages, device, reason, where, retryMs) +
+                    (advice.isEmpty() ? QString() : QLatin1Char('\n') + advice));
             });
     }
 }
@@ -129,6 +136,25 @@ void TForm1::connectMenus() {
         connect(action, &QAction::triggered, editor_, handler);
     }
     connect(m.Nser, &QMenu::aboutToShow, this, &TForm1::NserClick);
+
+    const std::pair<QAction*, void (TForm1::*)()> tray[] = {
+        {m.TrayShow, &TForm1::showWindowFromOutside},
+        {m.TraySettings, &TForm1::settingsRequested},
+        {m.TrayTestIR, &TForm1::NTestIRClick},
+        {m.TrayQuit, &TForm1::NexitClick}};
+    for (const auto& [action, handler] : tray) {
+        connect(action, &QAction::triggered, this, handler);
+    }
+    connect(m.TrayCancelShutdown, &QAction::triggered, this,
+            [this] { runner_->cancelCountdown(); });
+    connect(m.TrayCancelTimer, &QAction::triggered, this, [this] { runner_->cancelTimer(); });
+    connect(m.TrayMenu, &QMenu::aboutToShow, this, &TForm1::TrayMenuPopup);
+    RxTrayIcon1->setContextMenu(m.TrayMenu);
+}
+
+void TForm1::TrayMenuPopup() {
+    menu_->TrayCancelShutdown->setVisible(runner_->countdownRunning());
+    menu_->TrayCancelTimer->setVisible(runner_->timerRunning());
 }
 
 void TForm1::NTestIRClick() {
@@ -165,6 +191,9 @@ void TForm1::buildPanes() {
     StatusBar1 = new QLabel(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     statusBar()->addWidget(StatusBar1, 1);
+    ReceiverStatus = new QLabel(this);
+    ReceiverStatus->setObjectName(QStringLiteral("ReceiverStatus"));
+    statusBar()->addPermanentWidget(ReceiverStatus);
     statusBar()->setFixedHeight(19);
     statusBar()->setSizeGripEnabled(false);
 
@@ -197,6 +226,14 @@ void TForm1::sayRemoteRunsFromTray() {
 
 QSystemTrayIcon* TForm1::trayIcon() const {
     return RxTrayIcon1;
+}
+
+void TForm1::showReceiverState() {
+    const ReceiverState& receiver = runner_->reception().receiverState();
+    ReceiverStatus->setText(receiver.line());
+    ReceiverStatus->setToolTip(receiver.detail());
+    const QString detail = receiver.detail();
+    RxTrayIcon1->setToolTip(detail.isEmpty() ? kTitle : kTitle + QLatin1Char('\n') + detail);
 }
 
 void TForm1::setRecognitionInterval(int ms) {
@@ -340,14 +377,27 @@ void TForm1::RxTrayIcon1DblClick() {
     sayRemoteRunsFromTray();
 }
 
+void TForm1::showWindowFromOutside() {
+    if (state_.livesInTray()) {
+        RxTrayIcon1DblClick();
+        return;
+    }
+    if (isMinimized()) {
+        showNormal();
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
 void TForm1::NexitClick() {
     close();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
     editor_->commitFieldBeingEdited();
-    // Changes that no save has settled: ask whether to save them first.
-    if (!files_->settleUnsavedChanges()) {
+    // Changes that no save has settled, the settings' too: ask whether to save them first.
+    if (!files_->settleBeforeClosing()) {
         event->ignore();
         return;
     }

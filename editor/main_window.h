@@ -58,6 +58,12 @@ class TForm1 : public QMainWindow {
     void leaveDesktop();
     void NserClick();
     void RxTrayIcon1DblClick();
+    // "Show Quenda" in the tray menu, or another start of the program: the window
+    // comes out of the tray, or to the front when it shows already.
+    void showWindowFromOutside();
+    // The tray menu opens: the cancel items show only while there is something to
+    // cancel.
+    void TrayMenuPopup();
     void TreeView1Change();
     void TreeView1Click();
     void PopupMenu1Popup();
@@ -82,6 +88,9 @@ class TForm1 : public QMainWindow {
     // The tray icon, whose notifications carry the error messages while the program
     // lives in the tray.
     QSystemTrayIcon* trayIcon() const;
+    // The receiver's state in the status bar and the tray icon's tooltip, in the
+    // words of the language in effect.
+    void showReceiverState();
     // The pause between two recognition passes, as the settings give it.
     void setRecognitionInterval(int ms);
 
@@ -107,6 +116,7 @@ class TForm1 : public QMainWindow {
     QWidget* TreeViewPanel;  // the left pane holding the tree
     QSplitter* Splitter;
     QLabel* StatusBar1;
+    QLabel* ReceiverStatus;  // the status bar's right end: what the receiver is doing
     TTrayIcon* RxTrayIcon1;
     std::unique_ptr<TMainMenus> menu_;
 

@@ -33,10 +33,14 @@ bool FdPressSource::open(const QString& path) {
     path_ = path;
     const int error = openNow();
     if (error == 0) {
+        Q_EMIT opened(path_);
         return true;
     }
     if (meansMissing(error)) {
         retry_.start();
+        Q_EMIT awaited(path_);
+    } else {
+        Q_EMIT failed(path_, errorString(), QString());
     }
     return false;
 }

@@ -31,6 +31,13 @@ class InputSource : public QObject {
     void lost(const QString& device);
     // The lost device was opened again.
     void back(const QString& device);
+    // open() opened the device; or found it missing and looks for it from now on; or
+    // could not open it and waits for other settings: `reason` in the system's words
+    // (empty when the settings name nothing to open), `group` the group that may open
+    // the device when the system refused for want of permission.
+    void opened(const QString& device);
+    void awaited(const QString& device);
+    void failed(const QString& device, const QString& reason, const QString& group);
 };
 
 // One button press as a receiver that decodes the remote itself reports it: the code

@@ -19,7 +19,9 @@ Reception::Reception(AppState& state, IntervalTimer& timer1, IntervalTimer& time
       timer1_(timer1),
       timer5_(timer5),
       host_(host),
-      errors_(errors) {
+      errors_(errors),
+      receiverState_(state.messages) {
+    receiverState_.follow(link_);
     // Enabling a running timer changes nothing, so every byte of a burst that arrives
     // within the interval after the first one lands in the same pass.
     connect(&Edit1, &ReceptionBuffer::changed, this, [this] { timer1_.setEnabled(true); });
@@ -50,6 +52,7 @@ bool Reception::openPort(const PortSettings& settings) {
     presses_ = PressSource::create(chosen.kind);
     connect(presses_.get(), &InputSource::readyRead, this, &Reception::takePresses);
     connectSource(*presses_);
+    receiverState_.follow(*presses_);
     return presses_->open(chosen.path);
 }
 
@@ -67,6 +70,7 @@ void Reception::reopenPort(Waiter& pause) {
     const QString name =
         state_.settings.comDevice.isEmpty() ? state_.settings.comNumber : state_.settings.comDevice;
     if (!port) {
+        receiverState_.notSet();
         errors_.report(state_.messages.text(Messages::Id::PortNotOpened)
                            .arg(name, state_.messages.text(Messages::Id::PortSettingsNotWhole)));
         return;

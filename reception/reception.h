@@ -9,6 +9,7 @@
 #include "core/error_reporter.h"
 #include "core/interval_timer.h"
 #include "core/port_settings.h"
+#include "reception/receiver_state.h"
 #include "reception/reception_buffer.h"
 #include "reception/recognition_host.h"
 #include "reception/serial_link.h"
@@ -47,6 +48,8 @@ class Reception : public QObject {
     const InputSource& link() const {
         return presses_ ? static_cast<const InputSource&>(*presses_) : link_;
     }
+    // What the receiver is doing, for the status bar and the tray icon.
+    ReceiverState& receiverState() { return receiverState_; }
 
     // Received bytes waiting: takes all of them through the filter into the buffer.
     // While a pass runs they stay in the port and are taken when it ends.
@@ -98,6 +101,7 @@ class Reception : public QObject {
     SerialLink link_;
     // The receiver when it is no serial port.
     std::unique_ptr<PressSource> presses_;
+    ReceiverState receiverState_;
     bool passRunning_ = false;
     bool expiryWaiting_ = false;
 };

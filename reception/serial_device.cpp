@@ -97,6 +97,10 @@ QString SerialDevice::errorString() const {
     return port_->serial.errorString();
 }
 
+bool SerialDevice::permissionRefused() const {
+    return port_->serial.error() == QSerialPort::PermissionError;
+}
+
 qint64 SerialDevice::bytesAvailable() const {
     return port_->serial.isOpen() ? port_->serial.bytesAvailable() : 0;
 }

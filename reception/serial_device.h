@@ -26,6 +26,9 @@ class SerialDevice : public QObject {
     void close();
     bool isOpen() const;
     QString errorString() const;
+    // The last open was refused for want of permission (Linux); on Windows a refused
+    // port is one another program holds, never a question of permission.
+    bool permissionRefused() const;
 
     // Received bytes waiting to be taken, and taking all of them.
     qint64 bytesAvailable() const;

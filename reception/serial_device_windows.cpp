@@ -217,6 +217,10 @@ QString SerialDevice::errorString() const {
     return port_->error;
 }
 
+bool SerialDevice::permissionRefused() const {
+    return false;
+}
+
 qint64 SerialDevice::bytesAvailable() const {
     const QMutexLocker lock(&port_->mutex);
     return port_->received.size();

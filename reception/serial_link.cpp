@@ -1,5 +1,7 @@
 #include "reception/serial_link.h"
 
+#include <QFileInfo>
+
 SerialLink::SerialLink(QObject* parent) : InputSource(parent) {
     connect(&device_, &SerialDevice::readyRead, this, &SerialLink::readyRead);
     connect(&device_, &SerialDevice::gone, this, &SerialLink::deviceGone);
@@ -15,14 +17,33 @@ bool SerialLink::open(const PortSettings& settings) {
     close();
     settings_ = settings;
     if (openPort()) {
+        Q_EMIT opened(settings_.device);
         return true;
     }
     // Not plugged in yet: looked for as a device that went away. A device that is
     // there and does not open (no permission, say) waits for the settings instead.
-    if (linesWhole() && !SerialDevice::present(settings_.device)) {
+    if (!linesWhole()) {
+        Q_EMIT failed(settings_.device, QString(), QString());
+    } else if (!SerialDevice::present(settings_.device)) {
         retry_.start();
+        Q_EMIT awaited(settings_.device);
+    } else {
+        Q_EMIT failed(settings_.device, device_.errorString(), groupToJoin());
     }
     return false;
+}
+
+// A serial device on Linux belongs to a group whose members may open it ("dialout"
+// for most adapters); on Windows a refusal means another program holds the port.
+QString SerialLink::groupToJoin() const {
+    if (!device_.permissionRefused()) {
+        return QString();
+    }
+    const QString& device = settings_.device;
+    const QString group =
+        QFileInfo(device.startsWith(QLatin1Char('/')) ? device : QStringLiteral("/dev/") + device)
+            .group();
+    return group.isEmpty() || group == QLatin1String("root") ? QStringLiteral("dialout") : group;
 }
 
 bool SerialLink::linesWhole() const {

@@ -47,6 +47,7 @@ class SerialLink : public InputSource {
     void retryOpen();
     bool openPort();
     bool linesWhole() const;
+    QString groupToJoin() const;
 
     SerialDevice device_;
     PortSettings settings_;

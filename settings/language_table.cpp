@@ -28,6 +28,12 @@ void addMenus(std::vector<Entry>& out) {
         {"Menu.About:", {"TForm1/Nabout"}},
         {"Menu.Rename:", {"TForm1/N8"}},
         {"Menu.Delete:", {"TForm1/N9"}},
+        {"Menu.TrayShow:", {"TForm1/TrayShow"}},
+        {"Menu.TraySettings:", {"TForm1/TraySettings"}},
+        {"Menu.TrayTestIr:", {"TForm1/TrayTestIR"}},
+        {"Menu.TrayCancelShutdown:", {"TForm1/TrayCancelShutdown"}},
+        {"Menu.TrayCancelTimer:", {"TForm1/TrayCancelTimer"}},
+        {"Menu.TrayQuit:", {"TForm1/TrayQuit"}},
     };
     for (const auto& [key, targets] : menus) {
         out.push_back(caption(key, 25, targets));
@@ -71,6 +77,7 @@ void addSettingsDialog(std::vector<Entry>& out) {
         {"WinSettingsTS4.7.Caption:", 45, "TPropertiesF/Label9"},
         {"WinSettingsTS4.8.Caption:", 45, "TPropertiesF/Label12"},
         {"WinSettingsTS4.9.Caption:", 45, "TPropertiesF/Label13"},
+        {"WinSettings.1.Caption:", 25, "TPropertiesF/Button3"},
     };
     for (const auto& k : keys) {
         out.push_back(caption(k.key, k.maxLength, {QLatin1String(k.target)}));

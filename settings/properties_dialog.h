@@ -62,6 +62,7 @@ class TPropertiesF : public QDialog {
     // One frame a page; GroupBox4 is on page 3 and GroupBox3 on page 4.
     QGroupBox *GroupBox1, *GroupBox2, *GroupBox3, *GroupBox4;
     QPushButton* Button1;  // OK
+    QPushButton* Button3;  // Cancel: as the close box
     QPushButton* Button2;  // the font dialog of the on-screen windows
     // Page 1: start-up and language. Label1, 2 and 10 name the fields below them.
     QLabel *Label1, *Label2, *Label10;
@@ -116,6 +117,8 @@ class TPropertiesF : public QDialog {
     // program folder.
     QString pickerFolder() const;
     bool takeAutostart();
+    // Whether the record differs from what it was when the dialog opened.
+    bool tookChanges(const SettingsRecord& before, const QString& stepBefore) const;
     // The font dialog's result into the record: name and size always, colour and
     // style only when the record has a name for them.
     void takeFont();

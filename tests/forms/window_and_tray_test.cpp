@@ -4,7 +4,10 @@
 #include <QApplication>
 #include <QFile>
 #include <QKeySequence>
+#include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QTest>
@@ -12,8 +15,10 @@
 
 #include "actions/computer_action.h"
 #include "actions/countdown_windows.h"
+#include "actions/timer_control.h"
 #include "editor/command_runner.h"
 #include "editor/message_box_reporter.h"
+#include "reception/test_window.h"
 
 #include "tests/forms/form_fixture.h"
 
@@ -130,6 +135,87 @@ TEST_F(WindowAndTray, RunWithUnsavedChangesAsksFirst) {
     }
     EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join('\n').toStdString();
     EXPECT_EQ(memoLines(), QStringList{QString()}) << "nothing of the dropped table shows";
+}
+
+// The tray icon's menu, as the user finds it in the tray: the cancel items only
+// while a countdown or the sleep timer runs, each doing its job; "Show" brings the
+// window back and "Quit" closes as the File menu's Exit does (unsaved changes asked).
+TEST_F(WindowAndTray, TheTrayMenuShowsTheWindowCancelsWhatRunsAndQuits) {
+    startWithRemote();
+    widget<QAction>(*form, "NRun")->trigger();
+    auto* menu = widget<QMenu>(*form, "TrayMenu");
+    EXPECT_EQ(widget<QSystemTrayIcon>(*form, "RxTrayIcon1")->contextMenu(), menu);
+    const auto shown = [&] {
+        Q_EMIT menu->aboutToShow();
+        QStringList names;
+        for (QAction* action : menu->actions()) {
+            if (action->isVisible() && !action->isSeparator()) {
+                names << action->objectName();
+            }
+        }
+        return names.join(' ');
+    };
+    const QString always = QStringLiteral("TrayShow TraySettings TrayTestIR TrayQuit");
+    EXPECT_EQ(shown(), always);
+
+    Command timer;
+    timer.runAction = QStringLiteral("Timer");
+    form->runner()->executor().actions.timer->run(timer);  // shows 0, then a step more
+    form->runner()->executor().actions.timer->run(timer);
+    Command shutdown;
+    shutdown.runAction = QStringLiteral("Shutdown");
+    // The countdown closes the timer window: the minutes it showed arm the expiry.
+    form->runner()->executor().actions.computer->run(shutdown);
+    ASSERT_TRUE(widget<IntervalTimer>(*form, "Timer5")->enabled());
+    EXPECT_EQ(shown(), QStringLiteral("TrayShow TraySettings TrayTestIR TrayCancelShutdown "
+                                      "TrayCancelTimer TrayQuit"));
+    widget<QAction>(*form, "TrayCancelShutdown")->trigger();
+    EXPECT_FALSE(form->runner()->ShutDownF()->Timer1->enabled());
+    widget<QAction>(*form, "TrayCancelTimer")->trigger();
+    EXPECT_FALSE(widget<IntervalTimer>(*form, "Timer5")->enabled());
+    EXPECT_EQ(state.timerMinutesLeft, 0);
+    EXPECT_EQ(shown(), always);
+    EXPECT_TRUE(platform.calls.filter("power").isEmpty())
+        << platform.calls.join(", ").toStdString();
+
+    QSignalSpy settings(form.get(), &TForm1::settingsRequested);
+    widget<QAction>(*form, "TraySettings")->trigger();
+    EXPECT_EQ(settings.count(), 1);
+    bool testWindowShown = false;
+    QTimer::singleShot(0, form.get(), [&] {
+        testWindowShown = form->runner()->TestF()->isVisible();
+        form->runner()->TestF()->close();
+    });
+    widget<QAction>(*form, "TrayTestIR")->trigger();
+    EXPECT_TRUE(testWindowShown);
+    EXPECT_EQ(state.inTray, QStringLiteral("yes")) << "neither leaves the tray";
+
+    widget<QAction>(*form, "TrayShow")->trigger();
+    expectWindowShown();
+    widget<QAction>(*form, "NRun")->trigger();
+    state.changed = true;
+    prompts.unsaved = Prompts::Unsaved::Cancel;
+    widget<QAction>(*form, "TrayQuit")->trigger();
+    EXPECT_EQ(prompts.count(ScriptedPrompts::Kind::Unsaved), 1);
+    prompts.unsaved = Prompts::Unsaved::Discard;
+    QTimer::singleShot(0, form.get(), [&] { widget<QAction>(*form, "TrayQuit")->trigger(); });
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_EQ(prompts.count(ScriptedPrompts::Kind::Unsaved), 2);
+}
+
+// The status bar's right end and the tray icon's tooltip say what the receiver does:
+// listening on the device, then, once its line hangs up, missing and looked for.
+TEST_F(WindowAndTray, TheStatusBarAndTheTrayTooltipSayWhatTheReceiverDoes) {
+    startWithRemote();
+    auto* status = widget<QLabel>(*form, "ReceiverStatus");
+    const QString listening = QStringLiteral("Receiver: listening on ") + pty.devicePath();
+    EXPECT_EQ(status->text(), listening);
+    EXPECT_EQ(form->trayIcon()->toolTip(), QStringLiteral("Quenda\n") + listening);
+    ASSERT_TRUE(pty.hangUp());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return status->text().contains("is missing"); }, 5000))
+        << status->text().toStdString();
+    EXPECT_TRUE(status->text().contains(pty.devicePath())) << status->text().toStdString();
+    EXPECT_TRUE(form->trayIcon()->toolTip().endsWith(status->text()));
 }
 
 TEST_F(WindowAndTray, TheFileMenuHasTheStandardShortcuts) {

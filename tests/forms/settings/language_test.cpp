@@ -42,6 +42,8 @@ TEST_F(LanguageTest, EnglishFileReachesEveryWindowAtCreation) {
     EXPECT_EQ(widget<QAction>(*form, "Nexit")->text(), QStringLiteral("Exit"));
     EXPECT_EQ(widget<QAction>(*form, "Nnco")->text(), widget<QAction>(*form, "N2")->text());
     EXPECT_EQ(widget<QMenu>(*form, "Npom")->title(), QStringLiteral("?"));  // no key names it
+    EXPECT_EQ(widget<QAction>(*form, "TrayShow")->text(), QStringLiteral("Show Quenda"));
+    EXPECT_EQ(widget<QAction>(*form, "TrayQuit")->text(), QStringLiteral("Quit"));
     TPropertyPanel* pane = panel();
     EXPECT_EQ(items(widget<QComboBox>(*pane, "ComboBox1")).size(), 6);
     EXPECT_EQ(widget<QComboBox>(*pane, "ComboBox1")->itemText(2), QStringLiteral("Key control"));

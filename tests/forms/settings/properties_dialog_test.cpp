@@ -1,3 +1,4 @@
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -5,6 +6,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
 
@@ -47,25 +49,73 @@ TEST_F(PropertiesTest, FirstOpeningLoadsEveryControlFromTheSettings) {
     EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join('\n').toStdString();
 }
 
-// The close box keeps what was taken on change and drops what OK would take; the
-// port opens again either way, after the pause.
-TEST_F(PropertiesTest, CloseBoxTakesOnlyTheFieldsTakenOnChange) {
-    startWithLanguage(QStringLiteral("Russian"));
-    openDialog(
-        [this](TPropertiesF& d) {
-            widget<QLineEdit>(d, "Edit1")->setText(QStringLiteral("300"));
-            widget<QLineEdit>(d, "ErecDel1")->setText(QStringLiteral("FF"));
-            pick(widget<QComboBox>(d, "ComboBox3"), QStringLiteral("19200"));
-            QTest::mouseClick(widget<QCheckBox>(d, "CheckBox2"), Qt::LeftButton);
-        },
-        false);
-    EXPECT_EQ(state.settings.pauseCommand, QStringLiteral("120"));
-    EXPECT_EQ(state.settings.recognizeDelete[0], QString());
-    EXPECT_EQ(state.settings.comBaud, QStringLiteral("19200"));
-    EXPECT_EQ(state.settings.loadMinimized, QStringLiteral("yes"));
-    EXPECT_EQ(widget<IntervalTimer>(*form, "Timer1")->interval(), 120);
-    EXPECT_EQ(waits, QList<int>{300});
+// The close box, and Cancel which acts as it does, keep what was taken on change and
+// drop what OK would take; the port opens again either way, after the pause.
+TEST_F(PropertiesTest, CloseBoxAndCancelTakeOnlyTheFieldsTakenOnChange) {
+    startWithLanguage(QStringLiteral("English"));
+    for (const bool cancelButton : {false, true}) {
+        SCOPED_TRACE(cancelButton ? "Cancel" : "close box");
+        waits.clear();
+        openDialog(
+            [&](TPropertiesF& d) {
+                EXPECT_EQ(widget<QPushButton>(d, "Button3")->text(), QStringLiteral("Cancel"));
+                widget<QLineEdit>(d, "Edit1")->setText(QStringLiteral("300"));
+                widget<QLineEdit>(d, "ErecDel1")->setText(QStringLiteral("FF"));
+                pick(widget<QComboBox>(d, "ComboBox3"), QStringLiteral("19200"));
+                widget<QCheckBox>(d, "CheckBox2")->setChecked(!cancelButton);
+                if (cancelButton) {
+                    QTest::mouseClick(widget<QPushButton>(d, "Button3"), Qt::LeftButton);
+                    EXPECT_FALSE(d.isVisible());
+                }
+            },
+            false);
+        EXPECT_EQ(dialog->result(), QDialog::Rejected);
+        EXPECT_EQ(state.settings.pauseCommand, QStringLiteral("120"));
+        EXPECT_EQ(state.settings.recognizeDelete[0], QString());
+        EXPECT_EQ(state.settings.comBaud, QStringLiteral("19200"));
+        EXPECT_EQ(state.settings.loadMinimized,
+                  cancelButton ? QStringLiteral("no") : QStringLiteral("yes"));
+        EXPECT_EQ(widget<IntervalTimer>(*form, "Timer1")->interval(), 120);
+        EXPECT_EQ(waits, QList<int>{300});
+    }
     EXPECT_TRUE(platform.calls.filter("Autostart").isEmpty());
+}
+
+// Settings the dialog took are unsaved changes until Save writes them: closing asks
+// in their own words (Cancel stays, Save writes QUENDA.ini, then closing asks no
+// more). A dialog closed without a change, or with the remote's switch of the
+// working mouse step meanwhile, leaves nothing to ask about.
+TEST_F(PropertiesTest, SettingsTakenAreAskedAboutOnClosingUntilSaved) {
+    startWithLanguage(QStringLiteral("English"));
+    const auto closeAnswering = [this](Prompts::Unsaved answer) {
+        prompts.unsaved = answer;
+        const int asked = prompts.count(ScriptedPrompts::Kind::Unsaved);
+        form->close();
+        return prompts.count(ScriptedPrompts::Kind::Unsaved) - asked;
+    };
+    Command toggle;
+    toggle.runAction = QStringLiteral("Move: continuously/on step");
+    openDialog([&](TPropertiesF&) { form->runner()->mouse().run(toggle); }, true);
+    EXPECT_FALSE(state.settingsChanged);
+
+    openDialog([](TPropertiesF& d) { pick(widget<QComboBox>(d, "ComboBox3"), "57600"); }, false);
+    EXPECT_TRUE(state.settingsChanged);
+    EXPECT_FALSE(state.changed) << "the table's own flag stays for the table";
+    QFile::remove(path(QStringLiteral("QUENDA.ini")));
+    EXPECT_EQ(closeAnswering(Prompts::Unsaved::Cancel), 1);
+    EXPECT_EQ(prompts.texts(ScriptedPrompts::Kind::Unsaved).last(),
+              QStringLiteral("The settings have changes that were not saved. Save them?"));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("QUENDA.ini"))));
+    EXPECT_EQ(closeAnswering(Prompts::Unsaved::Save), 1);
+    EXPECT_TRUE(readBytes(QStringLiteral("QUENDA.ini")).contains("57600"));
+    EXPECT_FALSE(state.settingsChanged) << "closing would ask no more";
+
+    // OK's numbers count too, and File > Save settles them as the question's Save does.
+    openDialog([](TPropertiesF& d) { widget<QLineEdit>(d, "Edit5")->setText("9"); }, true);
+    EXPECT_TRUE(state.settingsChanged);
+    widget<QAction>(*form, "Nsave")->trigger();
+    EXPECT_FALSE(state.settingsChanged);
+    EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join('\n').toStdString();
 }
 
 TEST_F(PropertiesTest, OkTakesTheNumbersAndFiltersAndSetsTheRecognitionInterval) {

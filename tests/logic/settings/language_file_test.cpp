@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -8,6 +9,7 @@
 #include "core/text_file.h"
 #include "settings/language_file.h"
 #include "settings/language_table.h"
+#include "settings/qt_translation.h"
 
 namespace {
 
@@ -58,7 +60,7 @@ TEST(LanguageTable, NoKeyIsFoundInsideAnother) {
     // are for serial bytes, and the program's messages.
     EXPECT_EQ(std::count_if(entries.begin(), entries.end(),
                             [](const auto& e) { return !e.key.startsWith(QLatin1String("Msg.")); }),
-              120);
+              127);
 }
 
 // Every line of both shipped files holds exactly one key, every key has a line in
@@ -174,4 +176,26 @@ TEST(LanguageFile, UserFileFirstThenBuiltInCopy) {
         TestFiles::writeBytes(folder + QStringLiteral("Lng/English.lng"), "Menu.File: Y\r\n"));
     EXPECT_EQ(LanguageFile::locate(folder, QStringLiteral("English")),
               folder + QStringLiteral("Lng/English.lng"));
+}
+
+// Qt's own words follow the interface language where Qt has a translation for it,
+// including a switch back to English; a language Qt does not know leaves English.
+TEST(QtTranslation, QtsOwnButtonsAndDialogsFollowTheLanguage) {
+    const auto yes = [] { return QCoreApplication::translate("QPlatformTheme", "&Yes"); };
+    const auto lookIn = [] { return QCoreApplication::translate("QFileDialog", "Look in:"); };
+    QtTranslation qt;
+    const bool russian = qt.use(QStringLiteral("Russian"));
+#ifdef Q_OS_WIN
+    if (!russian) {
+        GTEST_SKIP() << "this Windows Qt carries no translations";
+    }
+#endif
+    ASSERT_TRUE(russian) << "is qt6-translations-l10n installed?";
+    EXPECT_EQ(yes(), QStringLiteral("&Да"));
+    EXPECT_NE(lookIn(), QStringLiteral("Look in:"));
+    for (const char* language : {"English", "Other", ""}) {
+        EXPECT_FALSE(qt.use(QLatin1String(language))) << language;
+        EXPECT_EQ(yes(), QStringLiteral("&Yes")) << language;
+        EXPECT_EQ(lookIn(), QStringLiteral("Look in:")) << language;
+    }
 }

@@ -3,6 +3,7 @@
 // on running commands without a restart.
 #include <gtest/gtest.h>
 #include <QFile>
+#include <algorithm>
 #include <memory>
 #include <thread>
 
@@ -72,6 +73,30 @@ TEST(Receiver, AReceiverMissingAtTheStartIsFoundWhenItIsPluggedIn) {
         << s.programErrors();
     ASSERT_TRUE(receiver->send("AB"));
     EXPECT_TRUE(s.waitForStamps(1, 5s)) << s.programErrors();
+
+    // Started again, the program shows its window, whose status bar says where it
+    // listens, and that the receiver is missing once its line hangs up.
+    rig::Quenda(s.home(), s.env()).process().waitForExit(5s);
+    std::vector<rig::XWindowInfo> windows;
+    ASSERT_TRUE(rig::waitUntil(
+        [&] { return !(windows = s.x().topLevelsTitled(rig::Quenda::kTitle, true)).empty(); }, 5s));
+    // The largest: the start's message about the missing port carries the title too.
+    const QRect w =
+        std::max_element(windows.begin(), windows.end(), [](const auto& a, const auto& b) {
+            return a.rect.width() * a.rect.height() < b.rect.width() * b.rect.height();
+        })->rect;
+    const QRect statusBar(w.x(), w.bottom() - 19, w.width(), 20);
+    QString read;
+    const auto statusSays = [&](const char* words) {
+        return rig::waitUntil(
+            [&] { return (read = s.readScreen(statusBar)).contains(QLatin1String(words)); }, 8s);
+    };
+    EXPECT_TRUE(statusSays("listening on")) << read.toStdString();
+
+    EXPECT_TRUE(read.contains(QLatin1String("receiver"))) << read.toStdString();
+    receiver.reset();
+    QFile::remove(link);
+    EXPECT_TRUE(statusSays("missing")) << read.toStdString();
 }
 
 namespace {

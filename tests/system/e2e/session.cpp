@@ -1,9 +1,11 @@
 #include "session.h"
 
 #include <QFile>
+
 #include <cstring>
 #include <stdexcept>
 #include <thread>
+#include "support/rig/x11.h"
 
 // Xlib last: its macros (Bool, Status) break Qt headers that follow them.
 #include <X11/Xlib.h>
@@ -130,9 +132,10 @@ struct Session::Xlib {
         XQueryPointer(dpy, DefaultRootWindow(dpy), &root, &child, &x, &y, &winX, &winY, &mask);
         return mask;
     }
-    // A press or release of button 1 in the middle of `window`, delivered to the
+    // A press or release of a button in the middle of `window`, delivered to the
     // client that made the window whatever it selected.
-    void sendButton(Window window, QPoint middle, QPoint local, bool press, Time time) {
+    void sendButton(Window window, QPoint middle, QPoint local, bool press, Time time,
+                    unsigned int button = Button1) {
         XEvent event{};
         XButtonEvent& b = event.xbutton;
         b.type = press ? ButtonPress : ButtonRelease;
@@ -144,8 +147,8 @@ struct Session::Xlib {
         b.y = local.y();
         b.x_root = middle.x();
         b.y_root = middle.y();
-        b.state = press ? 0 : Button1Mask;
-        b.button = Button1;
+        b.state = press ? 0 : (button == Button3 ? Button3Mask : Button1Mask);
+        b.button = button;
         b.same_screen = True;
         XSendEvent(dpy, window, False, 0, &event);
         XSync(dpy, False);
@@ -318,6 +321,29 @@ void Session::warpPointer(QPoint to) {
         return ::testing::AssertionFailure() << "the main window did not show: " << programErrors();
     }
     return ::testing::AssertionSuccess();
+}
+
+std::optional<rig::XWindowInfo> Session::openTrayMenu() {
+    const std::vector<rig::XWindowInfo> icons = x().dockedTrayIcons(QStringLiteral("quenda"));
+    if (icons.empty()) {
+        ADD_FAILURE() << "no docked tray icon";
+        return std::nullopt;
+    }
+    const rig::XWindowInfo& icon = icons.front();
+    const QPoint local(icon.rect.width() / 2, icon.rect.height() / 2);
+    for (const bool press : {true, false}) {
+        xlib_->sendButton(static_cast<Window>(icon.id), icon.rect.center(), local, press,
+                          press ? 2000 : 2020, Button3);
+    }
+    // A menu pops up as a window no window manager may frame, as the hint does.
+    std::optional<rig::XWindowInfo> menu;
+    rig::waitUntil([&] { return (menu = hint()).has_value(); }, milliseconds(5000));
+    return menu;
+}
+
+QString Session::readScreen(const QRect& area) {
+    const QString shot = screenshot(QStringLiteral("read"));
+    return rig::readText(env(), shot, area, workDir_ + QStringLiteral("/ocr.png"));
 }
 
 void Session::focus(const QString& title) {

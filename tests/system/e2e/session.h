@@ -129,6 +129,10 @@ class Session {
     // are sent to the icon itself, so a pointer that the program moves meanwhile, or
     // a button it holds, does not spoil them.
     ::testing::AssertionResult restoreFromTray();
+    // Right-clicks the program's tray icon; its menu's window once it shows.
+    std::optional<rig::XWindowInfo> openTrayMenu();
+    // Text OCR reads in that part of the screen.
+    QString readScreen(const QRect& area);
     // Gives the keyboard focus to the viewable top-level window titled `title` and
     // puts the pointer in its middle, as a user about to type and click there would.
     void focus(const QString& title);

@@ -95,6 +95,9 @@ TEST(SettingsDialog, ChosenLanguageRenamesTheMenusAtOnce) {
     ASSERT_FALSE(about.isEmpty()) << "the about box did not open";
     x.keys({"Escape"});
     EXPECT_TRUE(x.waitWindowGone(QStringLiteral("^About")));
+    // The language taken is an unsaved setting: saved, closing asks nothing.
+    x.focus(main);
+    x.keys({"ctrl+s"});
     EXPECT_TRUE(x.quitQuenda());
 }
 
