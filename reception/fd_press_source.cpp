@@ -100,7 +100,7 @@ void FdPressSource::readAvailable() {
             break;
         }
         // End of file: the other end is gone (lircd stopped, the pipe's writer closed).
-        failed(got == 0 ? QStringLiteral("end of file") : systemReason(errno));
+        readFailed(got == 0 ? QStringLiteral("end of file") : systemReason(errno));
         break;
     }
     if (waiting_.size() > before) {
@@ -108,7 +108,7 @@ void FdPressSource::readAvailable() {
     }
 }
 
-void FdPressSource::failed(const QString& reason) {
+void FdPressSource::readFailed(const QString& reason) {
     closeDescriptor();
     error_ = reason;
     retry_.start();

@@ -40,7 +40,7 @@ class FdPressSource : public PressSource {
     // device refused with a reason of its own.
     int openNow();
     void readAvailable();
-    void failed(const QString& reason);
+    void readFailed(const QString& reason);
     void retryOpen();
     void closeDescriptor();
 

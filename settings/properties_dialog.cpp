@@ -480,108 +480,110 @@ void TPropertiesF::showDeviceName() {
     LabelDeviceName->setText(
         LabelDeviceName->fontMetrics().elidedText(name, Qt::ElideRight, LabelDeviceName->width()));
     LabelDeviceName->setToolTip(name);
-    // The working mouse step is the remote's to switch (continuous movement) while the
-    // dialog is open; the step the dialog configures stands for it.
-    bool TPropertiesF::tookChanges(const SettingsRecord& before, const QString& stepBefore) const {
-        SettingsRecord after = state_.settings;
-        after.stepMouse = before.stepMouse;
-        return after != before || state_.configuredMouseStep != stepBefore;
-    }
+}
 
-    void TPropertiesF::Button1Click() {
-        const DialogValues::Numbers numbers{Edit1->text(), Edit3->text(), ComboBox7->currentText(),
-                                            Edit4->text(), Edit5->text(), ComboBox9->currentText()};
-        if (const std::optional<DialogValues::Refusal> refused =
-                DialogValues::check(numbers, state_.messages)) {
-            errors_.report(state_.messages.text(Messages::Id::ValueRefused)
-                               .arg(refused->field, refused->value, refused->reason));
-            return;
-        }
-        SettingsRecord& s = state_.settings;
-        s.pauseCommand = numbers.pauseCommand;
-        form_.setRecognitionInterval(*NumberText::toInt(s.pauseCommand));
-        s.pauseReboot = numbers.pauseReboot;
-        s.timerStep = numbers.timerStep;
-        s.timerAmbit = numbers.timerAmbit;
-        s.stepMouse = numbers.stepMouse;
-        state_.configuredMouseStep = numbers.stepMouse;
-        s.stepMouseClick = numbers.stepMouseClick;
-        s.recognizeStartSymbol = LstartSmb->text();
-        for (int i = 0; i < 8; ++i) {
-            s.recognizeDelete[i] = ErecDel[i]->text();
-            s.recognizeChangeFrom[i] = ErecRepFr[i]->text();
-            s.recognizeChangeTo[i] = ErecRepTo[i]->text();
-        }
-        if (!takeAutostart()) {
-            return;
-        }
-        accept();
-    }
+// The working mouse step is the remote's to switch (continuous movement) while the
+// dialog is open; the step the dialog configures stands for it.
+bool TPropertiesF::tookChanges(const SettingsRecord& before, const QString& stepBefore) const {
+    SettingsRecord after = state_.settings;
+    after.stepMouse = before.stepMouse;
+    return after != before || state_.configuredMouseStep != stepBefore;
+}
 
-    // Only a click on the box since the dialog opened touches the entry.
-    bool TPropertiesF::takeAutostart() {
-        if (launchChanged != Vocabulary::kYes) {
-            return true;
-        }
-        const QString program = QCoreApplication::applicationFilePath();
-        const QString entry =
-            platform_.autostartLocation().isEmpty() ? program : platform_.autostartLocation();
-        if (CheckBox1->isChecked()) {
-            if (!platform_.writeAutostart(program)) {
-                errors_.report(state_.messages.text(Messages::Id::AutostartNotWritten).arg(entry));
-                return false;
-            }
-            return true;
-        }
-        // An entry that is not there needs no deleting; one that stays is reported.
-        platform_.deleteAutostart();
-        if (platform_.autostartExists()) {
-            errors_.report(state_.messages.text(Messages::Id::AutostartNotDeleted).arg(entry));
+void TPropertiesF::Button1Click() {
+    const DialogValues::Numbers numbers{Edit1->text(), Edit3->text(), ComboBox7->currentText(),
+                                        Edit4->text(), Edit5->text(), ComboBox9->currentText()};
+    if (const std::optional<DialogValues::Refusal> refused =
+            DialogValues::check(numbers, state_.messages)) {
+        errors_.report(state_.messages.text(Messages::Id::ValueRefused)
+                           .arg(refused->field, refused->value, refused->reason));
+        return;
+    }
+    SettingsRecord& s = state_.settings;
+    s.pauseCommand = numbers.pauseCommand;
+    form_.setRecognitionInterval(*NumberText::toInt(s.pauseCommand));
+    s.pauseReboot = numbers.pauseReboot;
+    s.timerStep = numbers.timerStep;
+    s.timerAmbit = numbers.timerAmbit;
+    s.stepMouse = numbers.stepMouse;
+    state_.configuredMouseStep = numbers.stepMouse;
+    s.stepMouseClick = numbers.stepMouseClick;
+    s.recognizeStartSymbol = LstartSmb->text();
+    for (int i = 0; i < 8; ++i) {
+        s.recognizeDelete[i] = ErecDel[i]->text();
+        s.recognizeChangeFrom[i] = ErecRepFr[i]->text();
+        s.recognizeChangeTo[i] = ErecRepTo[i]->text();
+    }
+    if (!takeAutostart()) {
+        return;
+    }
+    accept();
+}
+
+// Only a click on the box since the dialog opened touches the entry.
+bool TPropertiesF::takeAutostart() {
+    if (launchChanged != Vocabulary::kYes) {
+        return true;
+    }
+    const QString program = QCoreApplication::applicationFilePath();
+    const QString entry =
+        platform_.autostartLocation().isEmpty() ? program : platform_.autostartLocation();
+    if (CheckBox1->isChecked()) {
+        if (!platform_.writeAutostart(program)) {
+            errors_.report(state_.messages.text(Messages::Id::AutostartNotWritten).arg(entry));
             return false;
         }
         return true;
     }
-
-    void TPropertiesF::Button2Click() {
-        const SettingsRecord& s = state_.settings;
-        const std::optional<int> size = NumberText::toInt(s.fontSize);
-        if (!size) {
-            errors_.report(NumberText::invalidIntegerMessage(s.fontSize));
-            return;
-        }
-        fontDialogFont.setFamily(s.fontName);
-        fontDialogFont.setPointSize(*size);
-        const OverlayFont colour{QString(), 0, s.fontColorValue, OverlayFont::Style::Unchanged};
-        fontDialogColor = QColor(colour.red(), colour.green(), colour.blue());
-        if (s.fontStyle == QLatin1String("fsItalic")) {
-            fontDialogFont.setItalic(true);
-            fontDialogFont.setBold(false);
-        } else if (s.fontStyle == QLatin1String("fsBold")) {
-            fontDialogFont.setBold(true);
-            fontDialogFont.setItalic(false);
-        }
-        prompts_.pickFont(fontDialogFont, fontDialogColor);
-        takeFont();
-        appearance_.applyOverlayFont();
+    // An entry that is not there needs no deleting; one that stays is reported.
+    platform_.deleteAutostart();
+    if (platform_.autostartExists()) {
+        errors_.report(state_.messages.text(Messages::Id::AutostartNotDeleted).arg(entry));
+        return false;
     }
+    return true;
+}
 
-    void TPropertiesF::takeFont() {
-        SettingsRecord& s = state_.settings;
-        s.fontName = fontDialogFont.family();
-        s.fontSize = QString::number(fontDialogFont.pointSize());
-        const std::uint32_t value = std::uint32_t(fontDialogColor.red()) |
-                                    (std::uint32_t(fontDialogColor.green()) << 8) |
-                                    (std::uint32_t(fontDialogColor.blue()) << 16);
-        if (const QString name = FontColors::nameOf(value); !name.isEmpty()) {
-            s.fontColorValue = value;
-            s.fontColor = name;
-        }
-        const bool bold = fontDialogFont.bold();
-        const bool italic = fontDialogFont.italic();
-        const bool effects = fontDialogFont.underline() || fontDialogFont.strikeOut();
-        if (italic && !bold && !effects) {
-            s.fontStyle = QStringLiteral("fsItalic");
-        } else if (bold && !italic && !effects) {
-            s.fontStyle = QStringLiteral("fsBold");
-        }
+void TPropertiesF::Button2Click() {
+    const SettingsRecord& s = state_.settings;
+    const std::optional<int> size = NumberText::toInt(s.fontSize);
+    if (!size) {
+        errors_.report(NumberText::invalidIntegerMessage(s.fontSize));
+        return;
     }
+    fontDialogFont.setFamily(s.fontName);
+    fontDialogFont.setPointSize(*size);
+    const OverlayFont colour{QString(), 0, s.fontColorValue, OverlayFont::Style::Unchanged};
+    fontDialogColor = QColor(colour.red(), colour.green(), colour.blue());
+    if (s.fontStyle == QLatin1String("fsItalic")) {
+        fontDialogFont.setItalic(true);
+        fontDialogFont.setBold(false);
+    } else if (s.fontStyle == QLatin1String("fsBold")) {
+        fontDialogFont.setBold(true);
+        fontDialogFont.setItalic(false);
+    }
+    prompts_.pickFont(fontDialogFont, fontDialogColor);
+    takeFont();
+    appearance_.applyOverlayFont();
+}
+
+void TPropertiesF::takeFont() {
+    SettingsRecord& s = state_.settings;
+    s.fontName = fontDialogFont.family();
+    s.fontSize = QString::number(fontDialogFont.pointSize());
+    const std::uint32_t value = std::uint32_t(fontDialogColor.red()) |
+                                (std::uint32_t(fontDialogColor.green()) << 8) |
+                                (std::uint32_t(fontDialogColor.blue()) << 16);
+    if (const QString name = FontColors::nameOf(value); !name.isEmpty()) {
+        s.fontColorValue = value;
+        s.fontColor = name;
+    }
+    const bool bold = fontDialogFont.bold();
+    const bool italic = fontDialogFont.italic();
+    const bool effects = fontDialogFont.underline() || fontDialogFont.strikeOut();
+    if (italic && !bold && !effects) {
+        s.fontStyle = QStringLiteral("fsItalic");
+    } else if (bold && !italic && !effects) {
+        s.fontStyle = QStringLiteral("fsBold");
+    }
+}
