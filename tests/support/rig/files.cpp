@@ -67,7 +67,11 @@ QByteArray commandFile(const QByteArray& header, const std::vector<Command>& com
           << "WindowHandle: " + c.windowHandle << "Run Action: " + c.runAction
           << "Key add: " + c.keyAdd << "Key add1: " + c.keyAdd1 << "Key: " + c.key
           << "MousePos X: " + c.mouseX << "MousePos Y: " + c.mouseY << "Pause: " + c.pause
-          << "FileSound: " + c.fileSound << "";
+          << "FileSound: " + c.fileSound;
+        if (!c.held.isEmpty()) {
+            f << "Held button: " + c.held;
+        }
+        f << "";
     }
     return f.bytes;
 }
