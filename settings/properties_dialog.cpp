@@ -229,6 +229,9 @@ void TPropertiesF::buildPage3() {
         ErecRepTo[i] =
             upperEdit(GroupBox4, QStringLiteral("ErecRepTo%1").arg(i + 1), 2, {x, 146, 30, 0});
     }
+    LabelRepeatWindow =
+        label(GroupBox4, "LabelRepeatWindow", QStringLiteral("Окно повтора кнопки (мс):"), 12, 180);
+    ErepeatWindow = edit(GroupBox4, QStringLiteral("ErepeatWindow"), 4, {254, 176, 60, 0});
 }
 
 void TPropertiesF::buildPage4() {
@@ -334,6 +337,7 @@ void TPropertiesF::loadControls() {
     // switched the working step to continuous before the first opening.
     Edit5->setText(state_.configuredMouseStep);
     setListText(ComboBox9, s.stepMouseClick);
+    ErepeatWindow->setText(s.repeatWindow);
 }
 
 void TPropertiesF::ComboBox1Change() {
@@ -372,8 +376,10 @@ void TPropertiesF::NParamClick() {
 }
 
 void TPropertiesF::Button1Click() {
-    const DialogValues::Numbers numbers{Edit1->text(), Edit3->text(), ComboBox7->currentText(),
-                                        Edit4->text(), Edit5->text(), ComboBox9->currentText()};
+    const DialogValues::Numbers numbers{
+        Edit1->text(),        Edit3->text(), ComboBox7->currentText(),
+        Edit4->text(),        Edit5->text(), ComboBox9->currentText(),
+        ErepeatWindow->text()};
     if (const std::optional<DialogValues::Refusal> refused =
             DialogValues::check(numbers, state_.messages)) {
         errors_.report(state_.messages.text(Messages::Id::ValueRefused)
@@ -389,6 +395,7 @@ void TPropertiesF::Button1Click() {
     s.stepMouse = numbers.stepMouse;
     state_.configuredMouseStep = numbers.stepMouse;
     s.stepMouseClick = numbers.stepMouseClick;
+    s.repeatWindow = numbers.repeatWindow;
     s.recognizeStartSymbol = LstartSmb->text();
     for (int i = 0; i < 8; ++i) {
         s.recognizeDelete[i] = ErecDel[i]->text();

@@ -79,12 +79,14 @@ class TPropertiesF : public QDialog {
     QComboBox* ComboBox5;       // stop bits
     QComboBox* ComboBoxDevice;  // the device path of the port
     QLineEdit* Edit1;           // pause between received commands (ms): the recognition interval
-    // Page 3: recognition filters over the received bytes (hexadecimal texts).
-    QLabel *Label14, *Label15, *Label16, *Label17, *Label19;
+    // Page 3: recognition filters over the received bytes (hexadecimal texts), and
+    // the repeat window of a held button (LabelRepeatWindow names it).
+    QLabel *Label14, *Label15, *Label16, *Label17, *Label19, *LabelRepeatWindow;
     QLineEdit* LstartSmb;                 // the bytes a command starts with
     std::array<QLineEdit*, 8> ErecDel;    // bytes removed ("ErecDel1".."ErecDel8")
     std::array<QLineEdit*, 8> ErecRepFr;  // bytes replaced ("ErecRepFr1".."8") ...
     std::array<QLineEdit*, 8> ErecRepTo;  // ... by these ("ErecRepTo1".."8")
+    QLineEdit* ErepeatWindow;             // ms in which the same code is a repeat
     // Page 4: sounds, on-screen windows, countdowns and mouse steps.
     QLabel *Label8, *Label9, *Label11, *Label12, *Label13;
     QCheckBox* CheckBox3;  // play sounds

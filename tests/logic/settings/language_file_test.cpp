@@ -54,10 +54,11 @@ TEST(LanguageTable, NoKeyIsFoundInsideAnother) {
             }
         }
     }
-    // The documented keys, the device label and the program's messages.
+    // The documented keys, the device label, the held button's row (caption and three
+    // items), the repeat window's label and the program's messages.
     EXPECT_EQ(std::count_if(entries.begin(), entries.end(),
                             [](const auto& e) { return !e.key.startsWith(QLatin1String("Msg.")); }),
-              119);
+              124);
 }
 
 // Every line of both shipped files holds exactly one key, every key has a line in
