@@ -440,10 +440,9 @@ QStringList itemsOf(const QComboBox* box) {
 
 PropertySummary::ListItems TPropertyPanel::listItems() const {
     if (!listItems_) {
-        listItems_ =
-            PropertySummary::ListItems{itemsOf(ComboBox1),  itemsOf(ComboBox2),
-                                       itemsOf(ComboBox8),  itemsOf(ComboBox9),
-                                       itemsOf(ComboBox10), itemsOf(ComboBoxHeld)};
+        listItems_ = PropertySummary::ListItems{itemsOf(ComboBox1),  itemsOf(ComboBox2),
+                                                itemsOf(ComboBox8),  itemsOf(ComboBox9),
+                                                itemsOf(ComboBox10), itemsOf(ComboBoxHeld)};
     }
     return *listItems_;
 }

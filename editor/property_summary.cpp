@@ -59,7 +59,7 @@ void typeAndActionLines(const Command& c, const Captions& cap, const ListItems& 
 
 ListItems ListItems::builtIn() {
     namespace V = Vocabulary;
-    return {V::actionTypes().captions, V::runActions().captions, V::volumeActions().captions,
+    return {V::actionTypes().captions,     V::runActions().captions,   V::volumeActions().captions,
             V::computerActions().captions, V::mouseActions().captions, V::heldChoices().captions};
 }
 
