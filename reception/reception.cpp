@@ -130,8 +130,11 @@ void Reception::Timer1Timer() {
             goesOn = goesOn && takeBurst(burst);
         }
     }
-    if (goesOn && !state_.tableWasSwitched()) {
-        runSteps(held_.elapse(now));
+    // What the time has brought since: a long press reached, a press over. While
+    // learning, or after a failed dispatch or a table switch, nothing more runs.
+    const QList<HeldButton::Step> due = held_.elapse(now);
+    if (goesOn && !state_.tableWasSwitched() && !state_.learning()) {
+        runSteps(due);
     }
     endPass();
 }
@@ -297,8 +300,11 @@ void Reception::heldButtonTimer() {
         return;
     }
     beginPass();
+    // While learning nothing runs, but the press still ends, or its deadline would stay
+    // in the past.
+    const QList<HeldButton::Step> steps = held_.elapse(passBegan_);
     if (!state_.learning()) {
-        runSteps(held_.elapse(passBegan_));
+        runSteps(steps);
     }
     endPass();
 }

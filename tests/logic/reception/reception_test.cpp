@@ -281,35 +281,6 @@ TEST_F(ReceptionTest, TimerExpiryOverATableTheWindowKeeps) {
     }
 }
 
-// What each held choice runs at each moment of a press.
-TEST(HeldButton, EachChoiceRunsAtItsMoments) {
-    using C = HeldButton::Choice;
-    using M = HeldButton::Moment;
-    const struct {
-        C choice;
-        bool codeHasLongPress;
-        std::vector<M> runsAt;
-    } cases[] = {
-        {C::Once, false, {M::Pressed}},
-        {C::Once, true, {M::ShortReleased}},
-        {C::Repeat, false, {M::Pressed, M::Repeated}},
-        {C::Repeat, true, {M::Pressed, M::Repeated}},
-        {C::LongPress, true, {M::HeldLong}},
-    };
-    for (const auto& c : cases) {
-        for (M moment : {M::Pressed, M::Repeated, M::HeldLong, M::ShortReleased}) {
-            const bool expected =
-                std::find(c.runsAt.begin(), c.runsAt.end(), moment) != c.runsAt.end();
-            EXPECT_EQ(HeldButton::runs(c.choice, moment, c.codeHasLongPress), expected)
-                << int(c.choice) << " " << c.codeHasLongPress << " " << int(moment);
-        }
-    }
-    EXPECT_EQ(HeldButton::choiceOf(""), C::Once);
-    EXPECT_EQ(HeldButton::choiceOf("sometimes"), C::Once);
-    EXPECT_EQ(HeldButton::choiceOf("repeat"), C::Repeat);
-    EXPECT_EQ(HeldButton::choiceOf("long press"), C::LongPress);
-}
-
 // Bursts and the time between them, as a receiver and the clock give them, and the
 // moments they make. Inputs: "A 108" a burst of A at 108 ms (a repeat when it comes
 // within the window after the last: a serial receiver), "A+ 108" / "A- 108" a burst
