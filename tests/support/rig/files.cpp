@@ -54,7 +54,7 @@ QByteArray settingsFile(const Settings& s) {
       << "Timer step: 10"
       << "Timer ambit: 120"
       << "Step Mouse: 15"
-      << "Step Mouse click: " + s.stepMouseClick;
+      << "Step Mouse click: " + s.stepMouseClick << "Repeat window: " + s.repeatWindow;
     return f.bytes;
 }
 

@@ -23,6 +23,7 @@ struct Settings {
     QByteArray fontColor = "clRed";
     QByteArray pauseCommand = "100";
     QByteArray stepMouseClick = "3";
+    QByteArray repeatWindow = "250";
 };
 
 // The whole settings file, every key in the order the program writes them.
