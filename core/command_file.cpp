@@ -4,6 +4,7 @@
 
 #include "core/text_codec.h"
 #include "core/text_file.h"
+#include "core/vocabulary.h"
 
 namespace {
 
@@ -36,6 +37,8 @@ const std::array<FieldKey, 13> kRecordKeys = {{
 constexpr int kNameKept = CommandFile::Kept::kName;
 const QString kNameKey = QStringLiteral("Name: ");
 constexpr QLatin1StringView kNameKeyView("Name: ");
+// Belongs to the record it stands in, so only the commands that need it carry it.
+constexpr QLatin1StringView kHeldButtonKey("Held button: ");
 
 // The key text looked for is the written key without its trailing blank; the value
 // starts in the column right after that blank. The keys are ASCII, so the Latin-1
@@ -73,6 +76,11 @@ class Loader {
             name(valueOf(text, kNameKeyView, kNameKept));
             return;
         }
+        if (startsWithKey(text, kHeldButtonKey)) {
+            store(record_, &Command::heldButton,
+                  valueOf(text, kHeldButtonKey, CommandFile::Kept::kHeldButton));
+            return;
+        }
         for (std::size_t i = 0; i < kRecordKeys.size(); ++i) {
             const QLatin1StringView key(kRecordKeys[i].key);
             if (startsWithKey(text, key)) {
@@ -86,11 +94,13 @@ class Loader {
 
   private:
     void name(const QString& value) {
+        record_ = -1;
         if (!table_.hasHeader()) {
             table_.setHeader(value);
             return;
         }
         const int slot = table_.addCommand(value);
+        record_ = slot;
         if (slot < 0) {
             ++leftOut_;
             return;
@@ -120,6 +130,7 @@ class Loader {
     CommandTable& table_;
     std::array<int, kRecordKeys.size()> counters_{};
     int leftOut_ = 0;
+    int record_ = -1;  // slot of the command record being read
 };
 
 }  // namespace
@@ -146,6 +157,9 @@ QStringList write(const CommandTable& table) {
         lines << kNameKey + table.caption(node);
         for (const FieldKey& key : kRecordKeys) {
             lines << QLatin1String(key.key) + command.*key.field;
+        }
+        if (!command.heldButton.isEmpty() && command.heldButton != Vocabulary::kHeldOnce) {
+            lines << QString(kHeldButtonKey) + command.heldButton;
         }
         lines << QString();
     }

@@ -8,7 +8,10 @@
 #include "core/text_codec.h"
 
 // The command file (*.pci): a header record and one fifteen-line record per
-// command, each line a key, a colon, one blank and the value.
+// command, each line a key, a colon, one blank and the value. A command whose held
+// button does more than run once has one line more, "Held button: ", after its
+// "FileSound: " line: older readers pass it over (it holds none of their keys) and
+// every other line stays where they look for it.
 namespace CommandFile {
 
 // Characters the file keeps of each value; the editor's fields accept no more, so
@@ -22,6 +25,7 @@ inline constexpr int kPath = 100;  // the program or document, the window captio
 inline constexpr int kRunAction = 50;
 inline constexpr int kKey = 25;    // each of the two modifiers and the key
 inline constexpr int kNumber = 5;  // the pointer's X and Y, the pause
+inline constexpr int kHeldButton = 25;
 }  // namespace Kept
 
 struct LoadReport {

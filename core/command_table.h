@@ -5,7 +5,9 @@
 #include <QStringList>
 #include <array>
 
-// One slot of the command table: the fourteen stored fields, all text.
+// One slot of the command table: the fourteen stored fields of every record, all
+// text, and what a held button does for the command, stored only when it is not the
+// default.
 struct Command {
     QString name;
     QString code;
@@ -21,6 +23,7 @@ struct Command {
     QString mousePosY;
     QString pause;
     QString fileSound;
+    QString heldButton;  // a word of Vocabulary::heldChoices(); empty: once
 
     bool operator==(const Command&) const = default;
 };

@@ -78,6 +78,7 @@ std::vector<TextKey> textKeys() {
         {"Timer ambit:", 14, 3, Trim::Both, FIELD(timerAmbit)},
         {"Step Mouse:", 13, 3, Trim::Both, FIELD(stepMouse)},
         {"Step Mouse click:", 19, 2, Trim::Both, FIELD(stepMouseClick)},
+        {"Repeat window:", 16, 4, Trim::Both, FIELD(repeatWindow)},
     };
     for (int n = 0; n < 8; ++n) {
         const QString number = QString::number(n + 1);
@@ -199,7 +200,7 @@ QStringList write(const SettingsRecord& r, const WindowGeometry& g) {
           << "Pause command: " + r.pauseCommand << "Pause reboot: " + r.pauseReboot
           << "Type system: " + r.typeSystem << "Timer step: " + r.timerStep
           << "Timer ambit: " + r.timerAmbit << "Step Mouse: " + r.stepMouse
-          << "Step Mouse click: " + r.stepMouseClick;
+          << "Step Mouse click: " + r.stepMouseClick << "Repeat window: " + r.repeatWindow;
     return lines;
 }
 

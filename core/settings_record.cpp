@@ -59,6 +59,7 @@ SettingsRecord SettingsRecord::defaults(const QString& language) {
     s.timerAmbit = QStringLiteral("120");
     s.stepMouse = QStringLiteral("15");
     s.stepMouseClick = QStringLiteral("3");
+    s.repeatWindow = QStringLiteral("250");
     FontColors::valueOf(s.fontColor, s.fontColorValue);
     return s;
 }

@@ -34,6 +34,7 @@ struct SettingsRecord {
     QString timerAmbit;
     QString stepMouse;
     QString stepMouseClick;
+    QString repeatWindow;  // ms after a burst in which the same code is a held button's repeat
 
     // Colour of fontColor as a Windows RGB value (red in the low byte).
     std::uint32_t fontColorValue = 0;

@@ -66,6 +66,12 @@ const List& mouseActions() {
     return list;
 }
 
+const List& heldChoices() {
+    static const List list{{kHeldOnce, kHeldRepeat, kHeldLongPress},
+                           {"Один раз", "Повторять", "Долгое нажатие"}};
+    return list;
+}
+
 const QStringList& modifiers() {
     static const QStringList list{kShift, kCtrl, kAlt};
     return list;

@@ -21,6 +21,8 @@ const List& runActions();
 const List& volumeActions();
 const List& computerActions();
 const List& mouseActions();
+// What a held button does for a command, stored under "Held button: ".
+const List& heldChoices();
 
 // Modifiers of key control and the key names (the editor's key list adds one empty
 // entry before them).
@@ -91,6 +93,12 @@ inline const QString kLeftMouse = QStringLiteral("Left mouse");
 inline const QString kLeftMouseDouble = QStringLiteral("Left mouse double click");
 inline const QString kMiddleMouse = QStringLiteral("Middle mouse");
 inline const QString kRightMouse = QStringLiteral("Right mouse");
+
+// What a held button does for a command: runs it once at the first burst (also what
+// an empty value means), again at the repeats, or once when held long.
+inline const QString kHeldOnce = QStringLiteral("once");
+inline const QString kHeldRepeat = QStringLiteral("repeat");
+inline const QString kHeldLongPress = QStringLiteral("long press");
 
 // The switches of the settings file (launch with the session, start in the tray,
 // sounds, hint) and the program's own tray flag (AppState::inTray).

@@ -46,6 +46,7 @@ void TCommandEditor::connectPanel() {
     connect(p, &P::firstModifierEdited, this, &E::ComboBox3Change);
     connect(p, &P::secondModifierEdited, this, &E::ComboBox7Change);
     connect(p, &P::keyEdited, this, &E::ComboBox4Change);
+    connect(p, &P::heldButtonEdited, this, &E::ComboBoxHeldChange);
     connect(p, &P::mouseXChanged, this, &E::Edit4Change);
     connect(p, &P::mouseYChanged, this, &E::Edit5Change);
     connect(p, &P::fileChanged, this, &E::Edit2Change);
@@ -293,6 +294,17 @@ void TCommandEditor::ComboBox7Change() {
 
 void TCommandEditor::ComboBox4Change() {
     storeField(&Command::key, parts_.panel.keyText());
+}
+
+// "Once" is stored as no word at all: the command file then keeps the record as
+// older builds wrote it.
+void TCommandEditor::ComboBoxHeldChange() {
+    const int position = parts_.panel.shownPosition(List::Held);
+    if (position < 0) {
+        return;  // a typed text that names no choice stores nothing
+    }
+    storeField(&Command::heldButton,
+               position == 0 ? QString() : Vocabulary::heldChoices().values.at(position));
 }
 
 void TCommandEditor::Edit6Change() {

@@ -70,6 +70,7 @@ class TCommandEditor : public QObject {
     void ComboBox3Change();
     void ComboBox7Change();
     void ComboBox4Change();
+    void ComboBoxHeldChange();
     void Edit7Change();
     void ComboBox5DropDown();
     void SpeedButton1Click();

@@ -23,7 +23,8 @@ constexpr int kRowHeight = 21;
 constexpr int kCaptionRight = 109;  // every row caption ends at this x
 constexpr int kPathKept = CommandFile::Kept::kPath;
 constexpr int kKeyKept = CommandFile::Kept::kKey;
-constexpr int kLastRowBottom = 143 + kRowHeight;
+constexpr int kHeldRowTop = 165;
+constexpr int kLastRowBottom = kHeldRowTop + kRowHeight;
 
 QFont boldFont(const QWidget* w) {
     QFont font = w->font();
@@ -136,7 +137,7 @@ TPropertyPanel::TPropertyPanel(QWidget* parent) : QWidget(parent) {
     connectEdits();
     // The summary reads the items of the type and action lists by position; they
     // change only when a language is applied.
-    for (QComboBox* box : {ComboBox1, ComboBox2, ComboBox8, ComboBox9, ComboBox10}) {
+    for (QComboBox* box : {ComboBox1, ComboBox2, ComboBox8, ComboBox9, ComboBox10, ComboBoxHeld}) {
         QAbstractItemModel* model = box->model();
         const auto forget = [this] { listItems_.reset(); };
         connect(model, &QAbstractItemModel::rowsInserted, this, forget);
@@ -288,6 +289,11 @@ void TPropertyPanel::buildPanel2() {
     SpeedButton3->setObjectName(QStringLiteral("SpeedButton3"));
     SpeedButton3->setIcon(QIcon(QStringLiteral(":/quenda/icons/play.png")));
     SpeedButton3->setGeometry(390, 143, 20, 20);
+
+    LabelHeld =
+        rowCaption(QStringLiteral("LabelHeld"), QStringLiteral("Удержание кнопки:"), kHeldRowTop);
+    ComboBoxHeld =
+        list(QStringLiteral("ComboBoxHeld"), V::heldChoices().captions, {112, kHeldRowTop, 299, 1});
 }
 
 namespace {
@@ -313,6 +319,7 @@ void TPropertyPanel::connectEdits() {
     onUserChange(ComboBox3, this, &TPropertyPanel::firstModifierEdited);
     onUserChange(ComboBox7, this, &TPropertyPanel::secondModifierEdited);
     onUserChange(ComboBox4, this, &TPropertyPanel::keyEdited);
+    onUserChange(ComboBoxHeld, this, &TPropertyPanel::heldButtonEdited);
     connect(Edit4, &QLineEdit::textChanged, this, &TPropertyPanel::mouseXChanged);
     connect(Edit5, &QLineEdit::textChanged, this, &TPropertyPanel::mouseYChanged);
     connect(Edit2, &QLineEdit::textChanged, this, &TPropertyPanel::fileChanged);
@@ -359,7 +366,7 @@ void TPropertyPanel::resizeEvent(QResizeEvent* event) {
 void TPropertyPanel::layoutPanel2() {
     const int w = Panel2->width();
     for (QComboBox* box : {ComboBox1, static_cast<QComboBox*>(ComboBox5), ComboBox2, ComboBox8,
-                           ComboBox9, ComboBox10, ComboBox11}) {
+                           ComboBox9, ComboBox10, ComboBox11, ComboBoxHeld}) {
         box->resize(w - 124, box->height());
     }
     Edit2->resize(w - 141, Edit2->height());
@@ -381,6 +388,9 @@ void TPropertyPanel::loadControls(const Command& c, const QString& pauseSecondsT
     setEditText(Edit7, c.fileSound);
     setEditText(Edit6, c.commandCombination);
     setListText(ComboBox6, pauseSecondsText);
+    // No word is the default: once.
+    showPosition(ComboBoxHeld,
+                 c.heldButton.isEmpty() ? 0 : Vocabulary::heldChoices().indexOf(c.heldButton));
     pauseTyped_ = false;
 }
 
@@ -400,6 +410,7 @@ void TPropertyPanel::emptyControls() {
     for (QLineEdit* edit : {Edit2, Edit6, Edit7, Edit4, Edit5}) {
         edit->clear();
     }
+    showPosition(ComboBoxHeld, 0);
 }
 
 void TPropertyPanel::showListPositions(const PropertySummary::ListPositions& lists) {
@@ -413,7 +424,8 @@ void TPropertyPanel::showListPositions(const PropertySummary::ListPositions& lis
 PropertySummary::Captions TPropertyPanel::summaryCaptions() const {
     return {LabelKodCommand->text(), LabelTypeAction->text(), LabelAction->text(),
             LabelPause->text(),      LabelSec->text(),        LabelApplFile->text(),
-            LabelWinCom->text(),     LabelKey->text(),        LabelPlaySound->text()};
+            LabelWinCom->text(),     LabelKey->text(),        LabelPlaySound->text(),
+            LabelHeld->text()};
 }
 
 namespace {
@@ -428,15 +440,16 @@ QStringList itemsOf(const QComboBox* box) {
 
 PropertySummary::ListItems TPropertyPanel::listItems() const {
     if (!listItems_) {
-        listItems_ =
-            PropertySummary::ListItems{itemsOf(ComboBox1), itemsOf(ComboBox2), itemsOf(ComboBox8),
-                                       itemsOf(ComboBox9), itemsOf(ComboBox10)};
+        listItems_ = PropertySummary::ListItems{itemsOf(ComboBox1),  itemsOf(ComboBox2),
+                                                itemsOf(ComboBox8),  itemsOf(ComboBox9),
+                                                itemsOf(ComboBox10), itemsOf(ComboBoxHeld)};
     }
     return *listItems_;
 }
 
 int TPropertyPanel::shownPosition(ActionList which) const {
-    const QComboBox* lists[] = {ComboBox1, ComboBox2, ComboBox8, ComboBox9, ComboBox10};
+    const QComboBox* lists[] = {ComboBox1, ComboBox2,  ComboBox8,
+                                ComboBox9, ComboBox10, ComboBoxHeld};
     const QComboBox* list = lists[int(which)];
     return list->findText(list->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
 }

@@ -73,7 +73,7 @@ class TPropertyPanel : public QWidget {
     void showOverlays(bool positionFields, bool pauseSeconds);
 
     // The lists of the action row, for their shown position.
-    enum class ActionList { Type, Run, Volume, Computer, Mouse };
+    enum class ActionList { Type, Run, Volume, Computer, Mouse, Held };
     // The item whose text the list shows, -1 when the text is none of its items
     // (typed, or emptied).
     int shownPosition(ActionList list) const;
@@ -109,6 +109,7 @@ class TPropertyPanel : public QWidget {
     void firstModifierEdited();
     void secondModifierEdited();
     void keyEdited();
+    void heldButtonEdited();
     // The fields report every change of their text, also one made by the program (a
     // picked file, the combination builder); loading blocks their signals.
     void mouseXChanged();
@@ -148,6 +149,7 @@ class TPropertyPanel : public QWidget {
     QLabel* LabelWinCom;
     QLabel* LabelKey;
     QLabel* LabelPlaySound;
+    QLabel* LabelHeld;
 
     QComboBox* ComboBox1;          // action type
     QComboBox* ComboBox2;          // run actions
@@ -170,6 +172,7 @@ class TPropertyPanel : public QWidget {
     QLineEdit* Edit7;              // sound file
     QToolButton* SpeedButton1;     // picks the sound file
     QToolButton* SpeedButton3;     // plays the sound file
+    QComboBox* ComboBoxHeld;       // what a held button does
 
     void buildPanel2();
     void connectPauseSeconds();

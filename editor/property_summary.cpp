@@ -59,8 +59,8 @@ void typeAndActionLines(const Command& c, const Captions& cap, const ListItems& 
 
 ListItems ListItems::builtIn() {
     namespace V = Vocabulary;
-    return {V::actionTypes().captions, V::runActions().captions, V::volumeActions().captions,
-            V::computerActions().captions, V::mouseActions().captions};
+    return {V::actionTypes().captions,     V::runActions().captions,   V::volumeActions().captions,
+            V::computerActions().captions, V::mouseActions().captions, V::heldChoices().captions};
 }
 
 QString secondsText(int milliseconds, QChar decimalSeparator) {
@@ -127,6 +127,11 @@ Result build(const Command& c, const Captions& cap, const ListItems& items, List
     }
     if (!c.fileSound.isEmpty()) {
         out << line(cap.playSound, c.fileSound);
+    }
+    // Said only where a held button does more than run the command once.
+    const int held = Vocabulary::heldChoices().indexOf(c.heldButton);
+    if (held > 0) {
+        out << line(cap.held, items.heldChoices.value(held));
     }
     return result;
 }

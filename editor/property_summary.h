@@ -22,11 +22,12 @@ struct Captions {
     QString winCom = QStringLiteral("Окно (команда):");
     QString key = QStringLiteral("Клавиши:");
     QString playSound = QStringLiteral("Проиграть файл:");
+    QString held = QStringLiteral("Удержание кнопки:");
 };
 
 // Items of the type and action lists, by position.
 struct ListItems {
-    QStringList types, runActions, volumeActions, computerActions, mouseActions;
+    QStringList types, runActions, volumeActions, computerActions, mouseActions, heldChoices;
     static ListItems builtIn();
 };
 

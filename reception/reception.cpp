@@ -1,6 +1,9 @@
 #include "reception/reception.h"
 
+#include <QElapsedTimer>
+
 #include "core/command_file.h"
+#include "core/number_text.h"
 #include "core/user_messages.h"
 #include "core/vocabulary.h"
 #include "reception/receiver_device.h"
@@ -9,6 +12,17 @@
 namespace {
 
 constexpr int kElementDelayMs = 100;
+// Remotes repeat the frame of a held button about every 108 to 114 ms.
+constexpr qint64 kFramePeriodMs = 110;
+
+qint64 monotonicMs() {
+    static QElapsedTimer clock = [] {
+        QElapsedTimer started;
+        started.start();
+        return started;
+    }();
+    return clock.elapsed();
+}
 
 }  // namespace
 
@@ -20,8 +34,11 @@ Reception::Reception(AppState& state, IntervalTimer& timer1, IntervalTimer& time
       timer5_(timer5),
       host_(host),
       errors_(errors),
-      receiverState_(state.messages) {
+      receiverState_(state.messages),
+      clock_(monotonicMs) {
     receiverState_.follow(link_);
+    heldTimer_.setSingleShot(true);
+    connect(&heldTimer_, &QTimer::timeout, this, &Reception::heldButtonTimer);
     // Enabling a running timer changes nothing, so every byte of a burst that arrives
     // within the interval after the first one lands in the same pass.
     connect(&Edit1, &ReceptionBuffer::changed, this, [this] { timer1_.setEnabled(true); });
@@ -98,16 +115,28 @@ void Reception::ApdComPort1TriggerAvail() {
     if (passRunning_) {
         return;
     }
-    receiveBytes(link_.readAll());
+    if (waitedSince_) {
+        Edit1.appendWaited(link_.readAll(), state_.settings, *waitedSince_, clock_());
+    } else {
+        receiveBytes(link_.readAll());
+    }
 }
 
 void Reception::receiveBytes(QByteArrayView bytes) {
-    Edit1.appendBytes(bytes, state_.settings);
+    Edit1.appendBytes(bytes, state_.settings, clock_(), burstRule());
 }
 
 void Reception::receivePress(const QString& code, bool markedRepeat) {
-    Q_UNUSED(markedRepeat);
-    Edit1.setText(Edit1.text() + code);
+    Edit1.appendCode(code, clock_(), markedRepeat);
+}
+
+// A read longer than the recognition interval after the burst's first read would have
+// fallen into the next pass had the pass come in time; a read after a silence of half
+// that interval is the next frame of a remote (they repeat every 45 to 115 ms, while
+// the bytes of one frame come back to back).
+ReceptionBuffer::BurstRule Reception::burstRule() const {
+    const qint64 interval = qMax(1, NumberText::toInt(state_.settings.pauseCommand).value_or(100));
+    return {qMax<qint64>(1, interval / 2), interval};
 }
 
 void Reception::takePresses() {
@@ -124,26 +153,132 @@ void Reception::Timer1Timer() {
     if (passRunning_) {
         return;  // the timer fired again inside an event loop of the running pass
     }
-    passRunning_ = true;
-    // The start symbol is a byte text of a serial receiver; a press's code is whole.
-    if (!presses_) {
-        Edit1.setText(RecognitionText::cutCode(Edit1.text(), state_.settings.recognizeStartSymbol));
+    beginPass();
+    const qint64 now = passBegan_;
+    held_.setRepeatWindow(qMax(0, NumberText::toInt(state_.settings.repeatWindow).value_or(250)));
+    const QList<ReceptionBuffer::Burst> bursts = Edit1.bursts(now);
+    bool goesOn = true;
+    for (const ReceptionBuffer::Burst& read : bursts) {
+        for (const ReceptionBuffer::Burst& burst : framesOf(read)) {
+            goesOn = goesOn && takeBurst(burst);
+        }
     }
-    host_.logCode(Edit1.text());
-    if (state_.learning()) {
-        host_.learningStep(Edit1.text());
-    } else {
-        matchCode();
+    // What the time has brought since: a long press reached, a press over. While
+    // learning, or after a failed dispatch or a table switch, nothing more runs.
+    const QList<HeldButton::Step> due = held_.elapse(now);
+    if (goesOn && !state_.tableWasSwitched() && !state_.learning()) {
+        runSteps(due);
     }
     endPass();
 }
 
-bool Reception::matchCode() {
+// False when the pass ends here: a dispatch failed or the table is another one now.
+bool Reception::takeBurst(const ReceptionBuffer::Burst& burst) {
+    Edit1.setText(burst.serial
+                      ? RecognitionText::cutCode(burst.text, state_.settings.recognizeStartSymbol)
+                      : burst.text);
+    const QString code = Edit1.text();
+    host_.logCode(code);
+    if (state_.learning()) {
+        host_.learningStep(code);
+        return true;
+    }
+    // An empty code is no button: it neither presses nor lets go of one.
+    if (code.isEmpty()) {
+        return true;
+    }
+    const bool repeat = burst.repeat.value_or(held_.repeatsLast(code, burst.firstAt));
+    heldFrame_ = burst.text;
+    return runSteps(
+               held_.burst(code, burst.firstAt, burst.lastAt, repeat, codeHasLongPress(code))) &&
+           !state_.tableWasSwitched();
+}
+
+// A burst read in one go may hold several frames of one button that piled up while
+// the program was busy. Each frame is given a time of its own, spread over the time
+// the bytes may have come in (no earlier than the read before, and no earlier than
+// their number of frames before the read).
+QList<ReceptionBuffer::Burst> Reception::framesOf(const ReceptionBuffer::Burst& read) const {
+    const qsizetype length = read.serial ? frameLength(read.text) : 0;
+    const qsizetype frames = length > 0 ? read.text.size() / length : 1;
+    if (frames == 1 && !read.waited) {
+        return {read};
+    }
+    const qint64 from = qMax(read.since, read.lastAt - frames * kFramePeriodMs);
+    const qint64 span = read.lastAt - from;
+    QList<ReceptionBuffer::Burst> out;
+    for (qsizetype i = 0; i < frames; ++i) {
+        ReceptionBuffer::Burst frame = read;
+        frame.text = frames > 1 ? read.text.mid(i * length, length) : read.text;
+        frame.firstAt = frame.lastAt = from + span * (2 * i + 1) / (2 * frames);
+        out << frame;
+    }
+    return out;
+}
+
+// The same bytes several times over, where the bytes once are the held button's last
+// frame or a learned code, and the whole is no learned code: the length of the bytes
+// once; else 0.
+qsizetype Reception::frameLength(const QString& text) const {
+    const QString& symbol = state_.settings.recognizeStartSymbol;
+    if (isLearned(RecognitionText::cutCode(text, symbol))) {
+        return 0;
+    }
+    for (qsizetype length = 1; 2 * length <= text.size(); ++length) {
+        if (text.size() % length != 0) {
+            continue;
+        }
+        const QString once = text.left(length);
+        if (text == once.repeated(text.size() / length) &&
+            (once == heldFrame_ || isLearned(RecognitionText::cutCode(once, symbol)))) {
+            return length;
+        }
+    }
+    return 0;
+}
+
+bool Reception::isLearned(const QString& code) const {
+    const int nodes = qMin(host_.nodeCount(), CommandTable::kSlots);
+    for (int slot = 0; slot < nodes && !code.isEmpty(); ++slot) {
+        if (state_.table.slot(slot).code == code) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Reception::runSteps(const QList<HeldButton::Step>& steps) {
+    for (const HeldButton::Step& step : steps) {
+        if (!matchCode(step)) {
+            return false;
+        }
+        if (state_.tableWasSwitched()) {
+            return true;
+        }
+    }
+    return true;
+}
+
+bool Reception::codeHasLongPress(const QString& code) const {
     const int nodes = qMin(host_.nodeCount(), CommandTable::kSlots);
     for (int slot = 0; slot < nodes; ++slot) {
-        const QString& code = Edit1.text();
+        const Command& command = state_.table.slot(slot);
+        if (command.code == code &&
+            HeldButton::choiceOf(command.heldButton) == HeldButton::Choice::LongPress) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Reception::matchCode(const HeldButton::Step& step) {
+    const int nodes = qMin(host_.nodeCount(), CommandTable::kSlots);
+    for (int slot = 0; slot < nodes; ++slot) {
+        const Command& command = state_.table.slot(slot);
         // An empty code would equal every command that has not learned a code yet.
-        if (code.isEmpty() || state_.table.slot(slot).code != code) {
+        if (step.code.isEmpty() || command.code != step.code ||
+            !HeldButton::runs(HeldButton::choiceOf(command.heldButton), step.moment,
+                              step.codeHasLongPress)) {
             continue;
         }
         if (!host_.dispatch(slot)) {
@@ -187,12 +322,42 @@ bool Reception::runCombination() {
     return true;
 }
 
+// A moment that comes with no burst. Bursts that wait for their pass are taken first,
+// so a repeat that came is not missed for a press that ended.
+void Reception::heldButtonTimer() {
+    if (passRunning_) {
+        return;  // the pass sets the timer again when it ends
+    }
+    if (!Edit1.text().isEmpty()) {
+        Timer1Timer();
+        return;
+    }
+    beginPass();
+    // While learning nothing runs, but the press still ends, or its deadline would stay
+    // in the past.
+    const QList<HeldButton::Step> steps = held_.elapse(passBegan_);
+    if (!state_.learning()) {
+        runSteps(steps);
+    }
+    endPass();
+}
+
+void Reception::armHeldButtonTimer() {
+    const std::optional<qint64> deadline = held_.nextDeadline();
+    if (!deadline) {
+        heldTimer_.stop();
+        return;
+    }
+    heldTimer_.start(int(qBound(qint64(0), *deadline - clock_(), qint64(60000))));
+}
+
 void Reception::endPass() {
     state_.setTableSwitched(false);
     // Emptying the buffer is a change that enables the timer, so it is stopped after.
     Edit1.setText(QString());
     timer1_.setEnabled(false);
     passRunning_ = false;
+    armHeldButtonTimer();
 
     if (expiryWaiting_) {
         expiryWaiting_ = false;
@@ -201,6 +366,11 @@ void Reception::endPass() {
     // Bytes that came while the pass blocked start the next pass. The port may not
     // announce them again, so they are taken here.
     takeWaitingBytes();
+}
+
+void Reception::beginPass() {
+    passRunning_ = true;
+    passBegan_ = clock_();
 }
 
 const Command* Reception::selectedCommand() const {
@@ -264,7 +434,7 @@ void Reception::Timer5Timer() {
 // the port meanwhile, as during a pass, and the expiry firing again while it waits is
 // this same expiry.
 bool Reception::expiryMayLoad() {
-    passRunning_ = true;
+    beginPass();
     const bool may = host_.mayReplaceTable();
     passRunning_ = false;
     expiryWaiting_ = false;
@@ -278,9 +448,13 @@ void Reception::endTimerAction() {
     takeWaitingBytes();
 }
 
+// They came some time while the port was not read, the kernel's share as well.
 void Reception::takeWaitingBytes() {
+    waitedSince_ = passBegan_;
+    link_.fetchWaiting();
     if (link_.bytesAvailable() > 0) {
         ApdComPort1TriggerAvail();
     }
     takePresses();
+    waitedSince_.reset();
 }

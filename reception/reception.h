@@ -2,6 +2,8 @@
 
 #include <QByteArrayView>
 #include <QObject>
+#include <QTimer>
+#include <functional>
 #include <memory>
 
 #include "actions/waiter.h"
@@ -9,6 +11,7 @@
 #include "core/error_reporter.h"
 #include "core/interval_timer.h"
 #include "core/port_settings.h"
+#include "reception/held_button.h"
 #include "reception/receiver_state.h"
 #include "reception/reception_buffer.h"
 #include "reception/recognition_host.h"
@@ -23,6 +26,11 @@
 // each match dispatched, combinations run and feedback given. The pass ends with the
 // buffer emptied and the recognition timer stopped. The timer action's expiry also
 // lives here: it puts the code of a named command into the buffer.
+//
+// Each burst keeps the time it was read, and a held button is told from new presses
+// (HeldButton): every command runs at the moments of a press its held choice names,
+// some of which (a long press reached, a short press over) come with no burst, when
+// the held-button timer fires.
 //
 // The timers belong to the main window; this object connects itself to them.
 class Reception : public QObject {
@@ -54,13 +62,15 @@ class Reception : public QObject {
     // Received bytes waiting: takes all of them through the filter into the buffer.
     // While a pass runs they stay in the port and are taken when it ends.
     void ApdComPort1TriggerAvail();
-    // The filter and the buffer for bytes however received.
+    // The filter and the buffer for bytes however received, read now.
     void receiveBytes(QByteArrayView bytes);
-    // One press of a receiver that decodes the remote itself: its code text joins the
-    // buffer, one change per press. The start symbol and the byte filters are for
-    // serial bytes and do not touch it. `markedRepeat` says the receiver took it for
-    // a repeat of a held button; it is not used yet.
+    // A press of a receiver that sends whole codes (no start symbol, no filters);
+    // `markedRepeat`: the source says the button is still held.
     void receivePress(const QString& code, bool markedRepeat);
+    // The clock of the burst times, in milliseconds (tests give their own).
+    void setClock(std::function<qint64()> clock) { clock_ = std::move(clock); }
+    // The held-button timer: a long press reached or a press over.
+    void heldButtonTimer();
 
     // One recognition pass.
     void Timer1Timer();
@@ -77,8 +87,22 @@ class Reception : public QObject {
     void receiverGone();
 
   private:
-    // Matching in slot order; false when a dispatch failed.
-    bool matchCode();
+    // One burst of a pass: logged, learned, or a moment of a press.
+    bool takeBurst(const ReceptionBuffer::Burst& burst);
+    // Runs the commands of each moment; false when a dispatch failed.
+    bool runSteps(const QList<HeldButton::Step>& steps);
+    // Matching in slot order, the commands whose held choice runs at the moment;
+    // false when a dispatch failed.
+    bool matchCode(const HeldButton::Step& step);
+    bool codeHasLongPress(const QString& code) const;
+    // The frames a read holds, each with its time: the frames of one button that
+    // piled up while the program was busy, or the read itself.
+    QList<ReceptionBuffer::Burst> framesOf(const ReceptionBuffer::Burst& read) const;
+    qsizetype frameLength(const QString& text) const;
+    bool isLearned(const QString& code) const;
+    void beginPass();
+    ReceptionBuffer::BurstRule burstRule() const;
+    void armHeldButtonTimer();
     // Runs the elements of the selected combination; false when a dispatch failed.
     bool runCombination();
     void endPass();
@@ -102,6 +126,12 @@ class Reception : public QObject {
     // The receiver when it is no serial port.
     std::unique_ptr<PressSource> presses_;
     ReceiverState receiverState_;
+    HeldButton held_;
+    QTimer heldTimer_;
+    std::function<qint64()> clock_;
+    QString heldFrame_;                  // the bytes' text of the held button's last burst
+    qint64 passBegan_ = 0;               // the port has not been read since
+    std::optional<qint64> waitedSince_;  // set while the bytes of a pass's time are taken
     bool passRunning_ = false;
     bool expiryWaiting_ = false;
 };

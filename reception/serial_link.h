@@ -38,6 +38,9 @@ class SerialLink : public InputSource {
     bool isOpen() const override { return device_.isOpen(); }
     QString errorString() const override { return device_.errorString(); }
 
+    // Takes in, without waiting, what the device sent while the event loop was held
+    // up, announcing it with readyRead() at once; nothing when nothing came.
+    void fetchWaiting();
     // Received bytes waiting to be taken, and taking all of them.
     qint64 bytesAvailable() const;
     QByteArray readAll();

@@ -26,7 +26,8 @@ std::optional<Refusal> check(const Numbers& n, const Messages& messages) {
     const std::pair<const char*, const QString*> fields[] = {
         {"Pause command", &n.pauseCommand}, {"Pause reboot", &n.pauseReboot},
         {"Timer step", &n.timerStep},       {"Timer ambit", &n.timerAmbit},
-        {"Step Mouse", &n.stepMouse},       {"Step Mouse click", &n.stepMouseClick}};
+        {"Step Mouse", &n.stepMouse},       {"Step Mouse click", &n.stepMouseClick},
+        {"Repeat window", &n.repeatWindow}};
     for (const auto& [field, value] : fields) {
         if (std::optional<Refusal> refusal = positive(field, *value, messages)) {
             return refusal;

@@ -25,6 +25,7 @@ struct Numbers {
     QString timerAmbit;
     QString stepMouse;
     QString stepMouseClick;
+    QString repeatWindow;  // ms in which the same code again is a held button's repeat
 };
 
 // The first value that would break the program: not a whole number, or below 1.

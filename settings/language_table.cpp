@@ -1,5 +1,7 @@
 #include "settings/language_table.h"
 
+#include <iterator>
+
 #include "core/messages.h"
 
 namespace {
@@ -67,6 +69,7 @@ void addSettingsDialog(std::vector<Entry>& out) {
         {"WinSettingsTS3.5.Caption:", 35, "TPropertiesF/Label17"},
         {"WinSettingsTS3.6.Caption:", 35, "TPropertiesF/Label16"},
         {"WinSettingsTS3.7.Caption:", 60, "TPropertiesF/Label20"},
+        {"WinSettingsTS3.8.Caption:", 35, "TPropertiesF/LabelRepeatWindow"},
         {"WinSettingsTS4.Caption:", 25, "TPropertiesF/TabSheet4"},
         {"WinSettingsTS4.1.Caption:", 45, "TPropertiesF/GroupBox3"},
         {"WinSettingsTS4.2.Caption:", 45, "TPropertiesF/CheckBox3"},
@@ -118,6 +121,7 @@ void addOtherWindows(std::vector<Entry>& out) {
         {"PanCustomization.4.Caption:", 35, "TForm1/LabelWinCom"},
         {"PanCustomization.5.Caption:", 35, "TForm1/LabelKey"},
         {"PanCustomization.6.Caption:", 35, "TForm1/LabelPlaySound"},
+        {"PanCustomization.7.Caption:", 35, "TForm1/LabelHeld"},
     };
     for (const auto& k : keys) {
         out.push_back(caption(k.key, k.maxLength, {QLatin1String(k.target)}));
@@ -136,8 +140,8 @@ void addOtherWindows(std::vector<Entry>& out) {
 
 // The list items: "PanCustomizationCB<list>.<position>.Caption:".
 void addLists(std::vector<Entry>& out) {
-    const int counts[] = {6, 7, 8, 19, 2};
-    for (int list = 0; list < 5; ++list) {
+    const int counts[] = {6, 7, 8, 19, 2, 3};
+    for (int list = 0; list < int(std::size(counts)); ++list) {
         for (int position = 0; position < counts[list]; ++position) {
             Entry entry;
             entry.key =

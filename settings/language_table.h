@@ -17,13 +17,13 @@ struct Entry {
     QString stored;       // a text kept for later use (delete question, messages)
 };
 
-// The five lists of the property panel that a language file refills, in the order
+// The six lists of the property panel that a language file refills, in the order
 // of their keys' numbers: "PanCustomizationCB1" is the action types, "CB4" the mouse
-// actions and "CB5" the computer actions.
+// actions, "CB5" the computer actions and "CB6" what a held button does.
 inline const QStringList kLists = {
     QStringLiteral("TForm1/ComboBox1"), QStringLiteral("TForm1/ComboBox2"),
     QStringLiteral("TForm1/ComboBox8"), QStringLiteral("TForm1/ComboBox10"),
-    QStringLiteral("TForm1/ComboBox9")};
+    QStringLiteral("TForm1/ComboBox9"), QStringLiteral("TForm1/ComboBoxHeld")};
 
 // Names of the stored texts.
 inline const QString kDeleteTitle = QStringLiteral("deleteTitle");

@@ -211,12 +211,13 @@ void TPropertiesF::fitTexts() {
         DialogRows::stack(
             width, {Row{Label3, ComboBox2, 110}, Row{Label5, ComboBox3, 110},
                     Row{Label6, ComboBox4, 110}, Row{Label7, ComboBox5, 110}, Row{LabelDevice},
-                    Row{nullptr, ComboBoxDevice}, Row{Label4, Edit1, 60}}),
+                    Row{nullptr, ComboBoxDevice}, Row{LabelDeviceName}, Row{Label4, Edit1, 60}}),
         DialogRows::stack(width,
                           {Row{Label19, LstartSmb, 164}, Row{Label14},
                            Row{nullptr, filterRows_[0], kFilterRowWidth, filterLeft}, Row{Label15},
                            Row{Label17, filterRows_[1], kFilterRowWidth, filterLeft},
-                           Row{Label16, filterRows_[2], kFilterRowWidth, filterLeft}}),
+                           Row{Label16, filterRows_[2], kFilterRowWidth, filterLeft}, Row{Label20},
+                           Row{LabelRepeatWindow, ErepeatWindow, 60}}),
         DialogRows::stack(
             width, {Row{CheckBox3, Button2, 60, -1, 23}, Row{CheckBox4, ComboBox6, 60},
                     Row{Label11, Edit3, 60}, Row{Label8, ComboBox7, 60}, Row{Label9, Edit4, 60},
@@ -316,6 +317,9 @@ void TPropertiesF::buildPage3() {
     // Receivers that decode the remote themselves hand over whole codes.
     Label20 = label(GroupBox4, "Label20",
                     QStringLiteral("Начало и фильтры: только байты COM-порта"), 12, 178);
+    LabelRepeatWindow =
+        label(GroupBox4, "LabelRepeatWindow", QStringLiteral("Окно повтора кнопки (мс):"), 12, 202);
+    ErepeatWindow = edit(GroupBox4, QStringLiteral("ErepeatWindow"), 4, {254, 198, 60, 0});
 }
 
 void TPropertiesF::buildPage4() {
@@ -422,6 +426,7 @@ void TPropertiesF::loadControls() {
     // switched the working step to continuous before the first opening.
     Edit5->setText(state_.configuredMouseStep);
     setListText(ComboBox9, s.stepMouseClick);
+    ErepeatWindow->setText(s.repeatWindow);
 }
 
 void TPropertiesF::ComboBox1Change() {
@@ -491,8 +496,10 @@ bool TPropertiesF::tookChanges(const SettingsRecord& before, const QString& step
 }
 
 void TPropertiesF::Button1Click() {
-    const DialogValues::Numbers numbers{Edit1->text(), Edit3->text(), ComboBox7->currentText(),
-                                        Edit4->text(), Edit5->text(), ComboBox9->currentText()};
+    const DialogValues::Numbers numbers{
+        Edit1->text(),        Edit3->text(), ComboBox7->currentText(),
+        Edit4->text(),        Edit5->text(), ComboBox9->currentText(),
+        ErepeatWindow->text()};
     if (const std::optional<DialogValues::Refusal> refused =
             DialogValues::check(numbers, state_.messages)) {
         errors_.report(state_.messages.text(Messages::Id::ValueRefused)
@@ -508,6 +515,7 @@ void TPropertiesF::Button1Click() {
     s.stepMouse = numbers.stepMouse;
     state_.configuredMouseStep = numbers.stepMouse;
     s.stepMouseClick = numbers.stepMouseClick;
+    s.repeatWindow = numbers.repeatWindow;
     s.recognizeStartSymbol = LstartSmb->text();
     for (int i = 0; i < 8; ++i) {
         s.recognizeDelete[i] = ErecDel[i]->text();

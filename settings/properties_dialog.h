@@ -81,14 +81,16 @@ class TPropertiesF : public QDialog {
     QComboBox* ComboBox5;       // stop bits
     QComboBox* ComboBoxDevice;  // the receiver: a serial port's path, "evdev:" or "lirc:"
     QLineEdit* Edit1;           // pause between received commands (ms): the recognition interval
-    // Page 3: recognition filters over the received bytes (hexadecimal texts).
-    QLabel *Label14, *Label15, *Label16, *Label17, *Label19;
+    // Page 3: recognition filters over the received bytes (hexadecimal texts), and
+    // the repeat window of a held button (LabelRepeatWindow names it).
+    QLabel *Label14, *Label15, *Label16, *Label17, *Label19, *LabelRepeatWindow;
     QLabel* Label20;                      // these settings are for a serial receiver's bytes only
     QLineEdit* LstartSmb;                 // the bytes a command starts with
     std::array<QLineEdit*, 8> ErecDel;    // bytes removed ("ErecDel1".."ErecDel8")
     std::array<QLineEdit*, 8> ErecRepFr;  // bytes replaced ("ErecRepFr1".."8") ...
     std::array<QLineEdit*, 8> ErecRepTo;  // ... by these ("ErecRepTo1".."8")
     std::array<QWidget*, 3> filterRows_;  // the three rows of eight boxes
+    QLineEdit* ErepeatWindow;             // ms in which the same code is a repeat
     // Page 4: sounds, on-screen windows, countdowns and mouse steps.
     QLabel *Label8, *Label9, *Label11, *Label12, *Label13;
     QCheckBox* CheckBox3;  // play sounds

@@ -15,6 +15,7 @@
 #include "core/command_file.h"
 #include "core/text_codec.h"
 #include "core/text_file.h"
+#include "core/vocabulary.h"
 #include "test_helpers.h"
 
 namespace {
@@ -429,3 +430,87 @@ TEST(CommandFileDisk, FailedSaveLeavesTheOldFileWholeAndNoTemporaryFile) {
               QStringList{QStringLiteral("remote.pci")});
 }
 #endif
+
+namespace {
+
+// How the program read command files before the held-button line existed, at its
+// most trusting: every key text found anywhere in a line counts, each key fills the
+// next slot of its own counter, and the pause goes to the slot of the last
+// combination line. A file it reads as the table holds is safe for every older build.
+CommandTable readByOlderRules(const QStringList& lines) {
+    using Field = QString Command::*;
+    const std::pair<const char*, Field> keys[] = {
+        {"Code:", &Command::code},
+        {"Type Action:", &Command::typeAction},
+        {"File:", &Command::file},
+        {"WindowHandle:", &Command::windowHandle},
+        {"Run Action:", &Command::runAction},
+        {"Key add:", &Command::keyAdd},
+        {"Key add1:", &Command::keyAdd1},
+        {"Key:", &Command::key},
+        {"FileSound:", &Command::fileSound},
+        {"MousePos X:", &Command::mousePosX},
+        {"MousePos Y:", &Command::mousePosY},
+        {"Command combination:", &Command::commandCombination}};
+    CommandTable table;
+    int counters[std::size(keys)] = {};
+    for (const QString& line : lines) {
+        if (line.contains(QLatin1String("Name:"))) {
+            const QString value = line.mid(6, CommandFile::Kept::kName);
+            if (!table.hasHeader()) {
+                table.setHeader(value);
+            } else {
+                table.slot(table.addCommand(value)).name = value;
+            }
+        }
+        for (std::size_t k = 0; k < std::size(keys); ++k) {
+            const QString key = QLatin1String(keys[k].first);
+            if (line.contains(key)) {
+                const QString value = line.mid(key.size() + 1);
+                table.slot(++counters[k]).*keys[k].second =
+                    k + 1 == std::size(keys) ? value.trimmed() : value;
+            }
+        }
+        if (line.contains(QLatin1String("Pause:"))) {
+            table.slot(counters[std::size(keys) - 1]).pause = line.mid(7, 5);
+        }
+    }
+    return table;
+}
+
+}  // namespace
+
+// A full table of thirty commands, some repeating or waiting for a long press: older
+// builds read every field of every command where it was, and this one reads the held
+// choices back too. Only the commands that are not "once" carry the extra line.
+TEST(CommandFileRoundTrip, HeldButtonLinesLeaveTheThirtyCommandLayoutReadableByOlderBuilds) {
+    const QString choices[] = {QString(), Vocabulary::kHeldRepeat, Vocabulary::kHeldLongPress};
+    CommandTable table;
+    table.setHeader(QStringLiteral("Full remote"));
+    for (int n = 1; n <= CommandTable::kMaxCommands; ++n) {
+        const Record r = numbered(n);
+        Command& c = table.slot(table.addCommand(r.name));
+        c = {r.name,        r.code,
+             r.typeAction,  r.combination,
+             r.file,        r.windowHandle,
+             r.runAction,   r.keyAdd,
+             r.keyAdd1,     QStringLiteral("F%1").arg(n),
+             r.mousePosX,   r.mousePosY,
+             r.pause,       QStringLiteral("/s/%1.wav").arg(n),
+             choices[n % 3]};
+    }
+    const QStringList lines = CommandFile::write(table);
+    EXPECT_EQ(lines.filter(QStringLiteral("Held button: ")).size(), 20);
+    EXPECT_EQ(lines.size(), 2 + 30 * 15 + 20);
+
+    const CommandTable older = readByOlderRules(lines);
+    ASSERT_EQ(older.commandCount(), 30);
+    for (int n = 1; n <= CommandTable::kMaxCommands; ++n) {
+        Command expected = table.slot(n);
+        expected.heldButton.clear();
+        EXPECT_EQ(older.slot(n), expected) << "command " << n;
+    }
+    CommandTable again;
+    CommandFile::load(lines, again);
+    EXPECT_EQ(snapshot(again), snapshot(table));
+}

@@ -77,6 +77,21 @@ TEST(PropertySummary, PauseLineInSecondsWithTheDecimalSeparator) {
     EXPECT_EQ(summary(key), QStringList({"", "", " Действие: Пауза 0,05 " + kSec}));
 }
 
+// What a held button does is said only where it is more than once.
+TEST(PropertySummary, HeldButtonLineOnlyForRepeatAndLongPress) {
+    const std::pair<const char*, QStringList> cases[] = {
+        {"", {"", ""}},
+        {"once", {"", ""}},
+        {"repeat", {"", "", " Удержание кнопки: Повторять"}},
+        {"long press", {"", "", " Удержание кнопки: Долгое нажатие"}},
+    };
+    for (const auto& [word, lines] : cases) {
+        Command c;
+        c.heldButton = QLatin1String(word);
+        EXPECT_EQ(summary(c), lines) << word;
+    }
+}
+
 TEST(PropertySummary, KeysLineJoinsTheModifiersAndTheKey) {
     Command c;
     c.typeAction = QStringLiteral("Key control");

@@ -48,6 +48,7 @@ std::vector<TextKey> textKeys() {
         {"Timer ambit: ", 3, Trim::Both, FIELD(timerAmbit)},
         {"Step Mouse: ", 3, Trim::Both, FIELD(stepMouse)},
         {"Step Mouse click: ", 2, Trim::Both, FIELD(stepMouseClick)},
+        {"Repeat window: ", 4, Trim::Both, FIELD(repeatWindow)},
     };
     for (int n = 0; n < 8; ++n) {
         keys.push_back({QStringLiteral("Recognize delete %1: ").arg(n + 1), 2, Trim::Both,
@@ -292,6 +293,7 @@ TEST(SettingsFileWrite, FixedOrderWithBlankLinesAndReadBack) {
     r.timerAmbit = "180";
     r.stepMouse = "20";
     r.stepMouseClick = "15";
+    r.repeatWindow = "300";
     r.fontColorValue = rgb(0, 255, 0);
     const WindowGeometry g{10, 20, 160, 380, 700, 500};
 
@@ -324,7 +326,8 @@ TEST(SettingsFileWrite, FixedOrderWithBlankLinesAndReadBack) {
         "Play sounds: no\r\nShow command: yes\r\nFontName: Arial\r\nFontSize: 24\r\n"
         "FontColor: clLime\r\nFontStyle: fsItalic\r\nShow time command: 5\r\n"
         "Pause command: 250\r\nPause reboot: 30\r\nType system: Windows XP\r\n"
-        "Timer step: 5\r\nTimer ambit: 180\r\nStep Mouse: 20\r\nStep Mouse click: 15\r\n";
+        "Timer step: 5\r\nTimer ambit: 180\r\nStep Mouse: 20\r\nStep Mouse click: 15\r\n"
+        "Repeat window: 300\r\n";
     const QStringList lines = SettingsFile::write(r, g);
     EXPECT_EQ(TextCodec::encodeLines(lines), expected);
 

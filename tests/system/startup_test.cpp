@@ -67,8 +67,10 @@ TEST(StartUp, FirstStartCreatesItsFilesAndShowsTheSampleRemote) {
     EXPECT_TRUE(devices.filter(QStringLiteral("/dev/ttyS")).isEmpty())
         << devices.join(' ').toStdString();
 
+    // Lines beside a row of the property panel may read as one garbled line: more
+    // names than need reading.
     const QStringList captions{"Sample remote", "Volume up", "Volume down", "Terminal",
-                               "Close window"};
+                               "Close window",  "Mute",      "Next",        "Louder"};
     const ScreenText screen = readWindow(desktop, *window, captions, 3, kReadLimit);
     EXPECT_GE(screen.find(captions).size(), 3) << "OCR read:\n" << screen.text.toStdString();
     // The language of the first start is English here, and so are the menus.

@@ -136,6 +136,21 @@ TEST_F(EditingTest, ActionListsStoreByPositionAndMoveTheOverlays) {
     // A typed action that matches no item stores nothing.
     type(widget<QComboBox>(*panel(), "ComboBox9"), QStringLiteral("x"));
     EXPECT_EQ(state.table.slot(1).runAction, QStringLiteral("Reboot"));
+
+    // What a held button does, whatever the type: shown from the slot, stored by
+    // position, "once" as no word (the record stays as older builds wrote it).
+    auto* held = widget<QComboBox>(*panel(), "ComboBoxHeld");
+    EXPECT_EQ(held->currentText(), QStringLiteral("Один раз"));
+    pick(held, QStringLiteral("Долгое нажатие"));
+    EXPECT_EQ(state.table.slot(1).heldButton, QStringLiteral("long press"));
+    pick(held, 1);
+    EXPECT_EQ(state.table.slot(1).heldButton, QStringLiteral("repeat"));
+    customise(2);
+    EXPECT_EQ(held->currentText(), QStringLiteral("Один раз"));
+    customise(1);
+    EXPECT_EQ(held->currentText(), QStringLiteral("Повторять"));
+    pick(held, 0);
+    EXPECT_EQ(state.table.slot(1).heldButton, QString());
 }
 
 TEST_F(EditingTest, MousePositionActionsRunTheReadout) {

@@ -132,9 +132,12 @@ TEST_F(PropertiesTest, OkTakesTheNumbersAndFiltersAndSetsTheRecognitionInterval)
             QTest::keyClicks(widget<QLineEdit>(d, "LstartSmb"), QStringLiteral("a0 ff"));
             QTest::keyClicks(widget<QLineEdit>(d, "ErecRepFr8"), QStringLiteral("0d"));
             widget<QLineEdit>(d, "ErecRepTo8")->setText(QStringLiteral("20"));
+            EXPECT_EQ(widget<QLineEdit>(d, "ErepeatWindow")->text(), QStringLiteral("250"));
+            widget<QLineEdit>(d, "ErepeatWindow")->setText(QStringLiteral("300"));
         },
         true);
     const SettingsRecord& s = state.settings;
+    EXPECT_EQ(s.repeatWindow, QStringLiteral("300"));
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_EQ(s.pauseCommand, QStringLiteral("250"));
     EXPECT_EQ(widget<IntervalTimer>(*form, "Timer1")->interval(), 250);
@@ -181,11 +184,9 @@ TEST_F(PropertiesTest, OkRefusesValuesThatAreNoPositiveWholeNumbers) {
         const char* edit;
         const char* value;
         const char* field;
-    } cases[] = {{"Edit1", "12x", "Pause command"},
-                 {"Edit1", "0", "Pause command"},
-                 {"Edit3", "0", "Pause reboot"},
-                 {"Edit4", "", "Timer ambit"},
-                 {"Edit5", "-2", "Step Mouse"}};
+    } cases[] = {{"Edit1", "12x", "Pause command"}, {"Edit1", "0", "Pause command"},
+                 {"Edit3", "0", "Pause reboot"},    {"Edit4", "", "Timer ambit"},
+                 {"Edit5", "-2", "Step Mouse"},     {"ErepeatWindow", "0", "Repeat window"}};
     for (const auto& c : cases) {
         errors.messages.clear();
         openDialog(

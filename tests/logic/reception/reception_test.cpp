@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "core/command_file.h"
+#include "reception/held_button.h"
 #include "reception/recognition_text.h"
 #include "recording_host.h"
 
@@ -278,4 +279,116 @@ TEST_F(ReceptionTest, TimerExpiryOverATableTheWindowKeeps) {
         EXPECT_EQ(host.only("may replace").size(), 1);
         errors.messages.clear();
     }
+}
+
+// Bursts and the time between them, as a receiver and the clock give them, and the
+// moments they make. Inputs: "A 108" a burst of A at 108 ms (a repeat when it comes
+// within the window after the last: a serial receiver), "A+ 108" / "A- 108" a burst
+// its source marks a repeat / a new press, "t 600" time passing with no burst; a code
+// ending in L has a long-press command. Moments: P pressed, R repeated, L held long,
+// S a short press ended.
+TEST(HeldButton, MomentsOfBurstsAndTime) {
+    const QString held10 = "A 0,A 108,A 216,A 324,A 432,A 540,A 648,A 756,A 864,A 972";
+    const std::pair<QString, QString> cases[] = {
+        // Held for ten bursts: repeats run after the first two.
+        {held10 + ",t 1300", "P A@0,R A@324,R A@432,R A@540,R A@648,R A@756,R A@864,R A@972"},
+        // A long press runs at the deadline, or at the first burst after it.
+        {QString(held10).replace('A', "AL") + ",t 1300",
+         "P AL@0,R AL@324,R AL@432,R AL@540,R AL@648,L AL@648,R AL@756,R AL@864,R AL@972"},
+        {"AL 0,AL 108,AL 216,AL 324,AL 432,AL 540,t 600,AL 648",
+         "P AL@0,R AL@324,R AL@432,R AL@540,L AL@600,R AL@648"},
+        // A short press ends once the window has passed: not at 250, at 251.
+        {"AL 0,t 250,t 251", "P AL@0,S AL@251"},
+        // Held until 324: the button let go at 574, before 600.
+        {"AL 0,AL 108,AL 216,AL 324,t 600", "P AL@0,R AL@324,S AL@600"},
+        // The same button again after the window: a new press.
+        {"A 0,A 400", "P A@0,P A@400"},
+        // Another button ends the one held, even within the window.
+        {"AL 0,B 108", "P AL@0,S AL@108,P B@108"},
+        // A marked repeat is one however late; a marked press is none however early; a
+        // repeat of another button begins a press.
+        {"A- 0,A+ 500,A+ 600,A+ 700,A- 750,B+ 800", "P A@0,R A@700,P A@750,P B@800"},
+    };
+    for (const auto& [inputs, expected] : cases) {
+        HeldButton held;
+        QStringList moments;
+        const auto note = [&](const QList<HeldButton::Step>& steps, qint64 at) {
+            for (const HeldButton::Step& step : steps) {
+                moments << QStringLiteral("%1 %2@%3")
+                               .arg("PRLS"[int(step.moment)])
+                               .arg(step.code)
+                               .arg(at);
+            }
+        };
+        for (const QString& input : inputs.split(',')) {
+            const QStringList parts = input.split(' ');
+            const qint64 at = parts[1].toLongLong();
+            if (parts[0] == "t") {
+                note(held.elapse(at), at);
+                continue;
+            }
+            QString code = parts[0];
+            std::optional<bool> marked;
+            if (code.endsWith('+') || code.endsWith('-')) {
+                marked = code.endsWith('+');
+                code.chop(1);
+            }
+            const bool repeat = marked.value_or(held.repeatsLast(code, at));
+            note(held.burst(code, at, at, repeat, code.endsWith('L')), at);
+        }
+        EXPECT_EQ(moments.join(','), expected) << inputs.toStdString();
+    }
+}
+
+// Ten bursts of a held button 108 ms apart and a recognition pass that comes only
+// after the last: each burst is a code of its own, not one glued code, and each
+// command runs as its held choice says. Bytes of one burst read 10 ms apart stay one
+// code.
+TEST_F(ReceptionTest, BurstsKeepTheirTimesAndHeldButtonsFollowTheirChoice) {
+    fillTable(
+        state.table,
+        {{"Play", " 51"}, {"Step", " 52"}, {"Off", " 53"}, {"Short", " 53"}, {"Two", " 41 42"}});
+    state.table.slot(2).heldButton = "repeat";
+    state.table.slot(3).heldButton = "long press";
+    qint64 now = 0;
+    reception.setClock([&] { return now; });
+    const auto hold = [&](const char* burst, int bursts) {
+        host.events.clear();
+        for (int i = 0; i < bursts; ++i) {
+            reception.receiveBytes(burst);
+            now += 108;
+        }
+        now += 400;  // the pass is late
+        reception.Timer1Timer();
+        now += 1000;
+        reception.heldButtonTimer();  // released
+        EXPECT_TRUE(reception.Edit1.text().isEmpty());
+        return host.only("dispatch");
+    };
+    EXPECT_EQ(hold("Q", 10), QStringList{"dispatch 1"});
+    EXPECT_EQ(host.only("log").size(), 10) << host.events.join('|').toStdString();
+    EXPECT_EQ(hold("R", 10), QStringList(8, "dispatch 2"));
+    EXPECT_EQ(hold("S", 10), QStringList{"dispatch 3"});
+    EXPECT_EQ(hold("S", 1), QStringList{"dispatch 4"});
+
+    // Frames that piled up while the program was held up come in one read; each is a
+    // frame of its own, so the repeats count as they came.
+    host.events.clear();
+    reception.receiveBytes("R");
+    now += 430;
+    reception.receiveBytes("RRR");
+    now += 110;
+    reception.receiveBytes("R");
+    now += 400;
+    reception.Timer1Timer();
+    EXPECT_EQ(host.only("dispatch"), QStringList(3, "dispatch 2"));
+    EXPECT_EQ(host.only("log").size(), 5);
+
+    host.events.clear();
+    reception.receiveBytes("A");
+    now += 10;
+    reception.receiveBytes("B");
+    now += 500;
+    reception.Timer1Timer();
+    EXPECT_EQ(host.events, (QStringList{"log  41 42", "dispatch 5", "feedback 5"}));
 }

@@ -57,10 +57,11 @@ TEST(LanguageTable, NoKeyIsFoundInsideAnother) {
         }
     }
     // The documented keys, the device label, the note that the recognition settings
-    // are for serial bytes, and the program's messages.
+    // are for serial bytes, the tray menu, the settings' Cancel, the held button's row
+    // (caption and three items), the repeat window's label and the program's messages.
     EXPECT_EQ(std::count_if(entries.begin(), entries.end(),
                             [](const auto& e) { return !e.key.startsWith(QLatin1String("Msg.")); }),
-              127);
+              132);
 }
 
 // Every line of both shipped files holds exactly one key, every key has a line in

@@ -54,7 +54,7 @@ QByteArray settingsFile(const Settings& s) {
       << "Timer step: 10"
       << "Timer ambit: 120"
       << "Step Mouse: 15"
-      << "Step Mouse click: " + s.stepMouseClick;
+      << "Step Mouse click: " + s.stepMouseClick << "Repeat window: " + s.repeatWindow;
     return f.bytes;
 }
 
@@ -67,7 +67,11 @@ QByteArray commandFile(const QByteArray& header, const std::vector<Command>& com
           << "WindowHandle: " + c.windowHandle << "Run Action: " + c.runAction
           << "Key add: " + c.keyAdd << "Key add1: " + c.keyAdd1 << "Key: " + c.key
           << "MousePos X: " + c.mouseX << "MousePos Y: " + c.mouseY << "Pause: " + c.pause
-          << "FileSound: " + c.fileSound << "";
+          << "FileSound: " + c.fileSound;
+        if (!c.held.isEmpty()) {
+            f << "Held button: " + c.held;
+        }
+        f << "";
     }
     return f.bytes;
 }

@@ -23,15 +23,17 @@ struct Settings {
     QByteArray fontColor = "clRed";
     QByteArray pauseCommand = "100";
     QByteArray stepMouseClick = "3";
+    QByteArray repeatWindow = "250";
 };
 
 // The whole settings file, every key in the order the program writes them.
 QByteArray settingsFile(const Settings& s);
 
-// Fields in the order of the record's lines; each empty unless given.
+// Fields in the order of the record's lines; each empty unless given. `held` (what a
+// held button does: "repeat", "long press") is written only when given.
 struct Command {
     QByteArray name{}, code{}, typeAction{}, combination{}, file{}, windowHandle{}, runAction{},
-        keyAdd{}, keyAdd1{}, key{}, mouseX{}, mouseY{}, pause{}, fileSound{};
+        keyAdd{}, keyAdd1{}, key{}, mouseX{}, mouseY{}, pause{}, fileSound{}, held{};
 };
 
 // A command file: the header record, then one fourteen-line record per command.

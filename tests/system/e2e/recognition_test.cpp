@@ -215,3 +215,38 @@ TEST(Recognition, ANamedPipeAsSoundOrCommandFileHoldsNothingUp) {
         }
     }
 }
+
+// A held button repeats its burst about every 108 ms. Each command does what its held
+// choice says: "once" runs at the first burst only, "repeat" at the first burst and,
+// after two repeats, at every further one, "long press" once when the button has been
+// held 600 ms, and the "once" command of the same code then waits for a short press
+// to end. A burst read while the pass before it ran is still a burst of its own.
+TEST(Recognition, AHeldButtonRunsEachCommandAsItsHeldChoiceSays) {
+    Session s;
+    files::Settings settings;
+    settings.loadMinimized = "yes";
+    files::Command step = e2e::openCommand("Step", " 52", s.stamp("step"));
+    step.held = "repeat";
+    files::Command off = e2e::openCommand("Off", " 53", s.stamp("off"));
+    off.held = "long press";
+    const QString remote =
+        s.writeCommandFile("remote.pci", "Held remote",
+                           {e2e::openCommand("Play", " 51", s.stamp("play")), step, off,
+                            e2e::openCommand("Short", " 53", s.stamp("short"))});
+    s.writeSettings(settings, remote);
+    ASSERT_TRUE(s.start());
+
+    const auto hold = [&](const QByteArray& burst, int bursts) {
+        const auto first = e2e::Clock::now();
+        for (int i = 0; i < bursts; ++i) {
+            std::this_thread::sleep_until(first + i * 108ms);
+            s.press(burst);
+        }
+        std::this_thread::sleep_for(900ms);  // released: the repeat window is over
+        return s.stampWords().join(' ').toStdString();
+    };
+    EXPECT_EQ(hold("Q", 10), "play") << s.programErrors();
+    EXPECT_EQ(hold("R", 10), "play step step step step step step step step");
+    EXPECT_EQ(hold("S", 10), "play step step step step step step step step off");
+    EXPECT_EQ(hold("S", 1), "play step step step step step step step step off short");
+}

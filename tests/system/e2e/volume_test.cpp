@@ -62,6 +62,8 @@ TEST(Volume, StepsMutesAndHoldsTheDefaultOutputFromTheVolumeFoundAtStart) {
     EXPECT_TRUE(volumeBecomes(sound, level, level + 4368));
     s.press("D");
     EXPECT_TRUE(volumeBecomes(sound, 1, 1));
+    // A press again within the repeat window (250 ms) would be the button held.
+    std::this_thread::sleep_for(300ms);
     s.press("D");
     EXPECT_TRUE(volumeBecomes(sound, level, level + 4368));
 
@@ -73,7 +75,7 @@ TEST(Volume, StepsMutesAndHoldsTheDefaultOutputFromTheVolumeFoundAtStart) {
     // "Down" stops at its floor on both channels.
     for (int i = 0; i < 15; ++i) {
         s.press("B");
-        std::this_thread::sleep_for(250ms);
+        std::this_thread::sleep_for(350ms);  // separate presses, not a held button
     }
     EXPECT_TRUE(volumeBecomes(sound, 4368, 4368));
     EXPECT_EQ(s.programErrors(), "");

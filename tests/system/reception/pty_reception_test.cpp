@@ -76,19 +76,21 @@ TEST_F(PtyReceptionTest, AFilteredBurstBecomesTheCodeOfOnePass) {
 }
 
 TEST_F(PtyReceptionTest, BytesSentWhileAPassWaitsStartTheNextPass) {
-    fillTable(state.table, {{"Slow", " 41 42"}});
+    fillTable(state.table, {{"Slow", " 41 42"}, {"Next", " 43 44"}});
     // The action sleeps while the receiver sends the next press; or it shows a message
     // box, whose event loop lets the port announce the bytes in the middle of the pass.
+    // The next press is another button: the same one again so soon would be a repeat
+    // of the button held, which runs nothing more.
     const std::function<void()> waits[] = {[this] {
                                                std::thread receiver([this] {
                                                    QThread::msleep(50);
-                                                   send("AB");
+                                                   send("CD");
                                                });
                                                QThread::msleep(300);
                                                receiver.join();
                                            },
                                            [this] {
-                                               send("AB");
+                                               send("CD");
                                                QEventLoop loop;
                                                QTimer::singleShot(250, &loop, &QEventLoop::quit);
                                                loop.exec();
@@ -103,8 +105,8 @@ TEST_F(PtyReceptionTest, BytesSentWhileAPassWaitsStartTheNextPass) {
         };
         send("AB");
         ASSERT_TRUE(waitUntil([&] { return host.events.size() == 6 && !timer1.enabled(); }));
-        EXPECT_EQ(host.events, (QStringList{"log  41 42", "dispatch 1", "feedback 1", "log  41 42",
-                                            "dispatch 1", "feedback 1"}));
+        EXPECT_EQ(host.events, (QStringList{"log  41 42", "dispatch 1", "feedback 1", "log  43 44",
+                                            "dispatch 2", "feedback 2"}));
         QTest::qWait(150);
         EXPECT_EQ(host.events.size(), 6);
     }
