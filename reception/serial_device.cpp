@@ -97,6 +97,15 @@ QString SerialDevice::errorString() const {
     return port_->serial.errorString();
 }
 
+// Waiting no time at all reports a timeout, which is no fault of the port.
+void SerialDevice::fetchWaiting() {
+    QSerialPort& serial = port_->serial;
+    if (serial.isOpen() && !serial.waitForReadyRead(0) &&
+        serial.error() == QSerialPort::TimeoutError) {
+        serial.clearError();
+    }
+}
+
 bool SerialDevice::permissionRefused() const {
     return port_->serial.error() == QSerialPort::PermissionError;
 }

@@ -30,6 +30,9 @@ class SerialDevice : public QObject {
     // port is one another program holds, never a question of permission.
     bool permissionRefused() const;
 
+    // Takes in what the system holds for the port now, without waiting, so that
+    // bytesAvailable() counts it.
+    void fetchWaiting();
     // Received bytes waiting to be taken, and taking all of them.
     qint64 bytesAvailable() const;
     QByteArray readAll();

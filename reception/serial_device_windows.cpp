@@ -217,6 +217,9 @@ QString SerialDevice::errorString() const {
     return port_->error;
 }
 
+// The reader thread hands over every byte as it comes; nothing waits in the system.
+void SerialDevice::fetchWaiting() {}
+
 bool SerialDevice::permissionRefused() const {
     return false;
 }

@@ -91,12 +91,8 @@ void SerialLink::retryOpen() {
     Q_EMIT back(settings_.device);
 }
 
-// Waiting no time at all reports a timeout, which is no fault of the port.
 void SerialLink::fetchWaiting() {
-    if (port_.isOpen() && !port_.waitForReadyRead(0) &&
-        port_.error() == QSerialPort::TimeoutError) {
-        port_.clearError();
-    }
+    device_.fetchWaiting();
 }
 
 qint64 SerialLink::bytesAvailable() const {
