@@ -212,10 +212,15 @@ TEST_F(WindowAndTray, TheStatusBarAndTheTrayTooltipSayWhatTheReceiverDoes) {
     EXPECT_EQ(status->text(), listening);
     EXPECT_EQ(form->trayIcon()->toolTip(), QStringLiteral("Quenda\n") + listening);
     ASSERT_TRUE(pty.hangUp());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return status->text().contains("is missing"); }, 5000))
+    // The whole line in the tooltips; in the bar, a long one cut to leave the notes
+    // their room.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return status->toolTip().contains("is missing"); }, 5000))
+        << status->toolTip().toStdString();
+    EXPECT_TRUE(status->toolTip().contains(pty.devicePath())) << status->toolTip().toStdString();
+    EXPECT_TRUE(form->trayIcon()->toolTip().endsWith(status->toolTip()));
+    EXPECT_LE(status->fontMetrics().horizontalAdvance(status->text()),
+              std::max(120, form->width() / 3))
         << status->text().toStdString();
-    EXPECT_TRUE(status->text().contains(pty.devicePath())) << status->text().toStdString();
-    EXPECT_TRUE(form->trayIcon()->toolTip().endsWith(status->text()));
 }
 
 TEST_F(WindowAndTray, TheFileMenuHasTheStandardShortcuts) {

@@ -14,6 +14,11 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// Qt's file dialogs are titled in the interface language (Russian here) where Qt's
+// translations are installed, in English where not.
+const QString kSaveAsTitle = QStringLiteral("(Save As|Сохранить как)");
+const QString kOpenTitle = QStringLiteral("(Open|Открыть)");
+
 // Where things are in the main window, from its top-left corner: the layout of
 // the program's own windows on this desktop (no frames, the built-in font).
 constexpr int kMenuBarY = 8;
@@ -164,8 +169,7 @@ TEST(BuildRemote, FromAnEmptyWindowToASavedFileThatLoadsAgain) {
     editor.chooseInOpenList(QStringLiteral("Start"));
 
     const QString saved = x.path(QStringLiteral("remote"));
-    ASSERT_TRUE(
-        editor.fileDialog(QStringLiteral("ctrl+shift+s"), QStringLiteral("Save As"), saved));
+    ASSERT_TRUE(editor.fileDialog(QStringLiteral("ctrl+shift+s"), kSaveAsTitle, saved));
     const QString file = saved + QStringLiteral(".pci");
     ASSERT_TRUE(QFileInfo::exists(file));
     // Everything is saved: the program closes without asking.
@@ -186,10 +190,9 @@ TEST(BuildRemote, FromAnEmptyWindowToASavedFileThatLoadsAgain) {
     const QString again = x.startQuenda();
     ASSERT_FALSE(again.isEmpty());
     Editor second(x, again);
-    ASSERT_TRUE(second.fileDialog(QStringLiteral("ctrl+o"), QStringLiteral("Open"), file));
+    ASSERT_TRUE(second.fileDialog(QStringLiteral("ctrl+o"), kOpenTitle, file));
     const QString resaved = x.path(QStringLiteral("again"));
-    ASSERT_TRUE(
-        second.fileDialog(QStringLiteral("ctrl+shift+s"), QStringLiteral("Save As"), resaved));
+    ASSERT_TRUE(second.fileDialog(QStringLiteral("ctrl+shift+s"), kSaveAsTitle, resaved));
     EXPECT_EQ(bytesOf(resaved + QStringLiteral(".pci")), bytesOf(file));
     second.customise(2);
     rig::keepScreenshot(x.screenshot(QStringLiteral("reloaded")), QStringLiteral("reloaded.png"));
