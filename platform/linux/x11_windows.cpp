@@ -1,5 +1,7 @@
 #include "platform/linux/x11_windows.h"
 
+#include "platform/window_captions.h"
+
 #include <QByteArray>
 #include <algorithm>
 #include <deque>
@@ -135,21 +137,6 @@ unsigned long X11Windows::atom(const char* name) {
     return XInternAtom(display_, name, False);
 }
 
-QString X11Windows::cutCaption(const QString& caption) {
-    int characters = 0;
-    for (int i = 0; i < caption.size(); ++i) {
-        if (characters == kCaptionLimit) {
-            return caption.left(i);
-        }
-        if (caption.at(i).isHighSurrogate() && i + 1 < caption.size() &&
-            caption.at(i + 1).isLowSurrogate()) {
-            ++i;
-        }
-        ++characters;
-    }
-    return caption;
-}
-
 QString X11Windows::caption(Id window) {
     if (window == 0) {
         return {};
@@ -239,7 +226,7 @@ QStringList X11Windows::visibleCaptions() {
         if (!XGetWindowAttributes(display_, t.client, &a) || a.map_state != IsViewable) {
             continue;
         }
-        const QString c = cutCaption(caption(t.client));
+        const QString c = WindowCaptions::cut(caption(t.client));
         if (!c.isEmpty()) {
             out << c;
         }

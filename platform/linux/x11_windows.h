@@ -45,10 +45,6 @@ class X11Windows {
     // its size; an empty rectangle when the window does not exist.
     QRect rect(Id window);
 
-    static constexpr int kCaptionLimit = 127;
-    // Cuts a caption to `kCaptionLimit` characters without splitting a character.
-    static QString cutCaption(const QString& caption);
-
   private:
     struct TopLevel {
         Id frame;   // child of the root

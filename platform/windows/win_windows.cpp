@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/window_captions.h"
+
 namespace WinWindows {
 
 namespace {
@@ -45,28 +47,13 @@ Id find(const QString& caption) {
     return idOf(candidate);
 }
 
-QString cutCaption(const QString& caption) {
-    int characters = 0;
-    for (int i = 0; i < caption.size(); ++i) {
-        if (characters == kCaptionLimit) {
-            return caption.left(i);
-        }
-        if (caption.at(i).isHighSurrogate() && i + 1 < caption.size() &&
-            caption.at(i + 1).isLowSurrogate()) {
-            ++i;
-        }
-        ++characters;
-    }
-    return caption;
-}
-
 QStringList visibleCaptions() {
     QStringList captions;
     // EnumWindows walks the top-level windows in Z order, top first.
     EnumWindows(
         [](HWND window, LPARAM list) -> BOOL {
             if (IsWindowVisible(window)) {
-                const QString caption = cutCaption(captionOf(window));
+                const QString caption = WindowCaptions::cut(captionOf(window));
                 if (!caption.isEmpty()) {
                     reinterpret_cast<QStringList*>(list)->append(caption);
                 }

@@ -14,7 +14,7 @@ using Id = std::uint64_t;
 // case included (FindWindowW itself ignores case), shown or not; 0 when none.
 Id find(const QString& caption);
 // Captions of the visible top-level windows in Z order, top first, each cut to
-// `kCaptionLimit` characters; windows without a caption are left out.
+// `WindowCaptions::kLimit` characters; windows without a caption are left out.
 QStringList visibleCaptions();
 
 // Asks the window to close (WM_CLOSE), as its close button does.
@@ -26,9 +26,5 @@ void maximize(Id window);
 void raise(Id window);
 // The window's rectangle on the screen, frame included; empty when it does not exist.
 QRect rect(Id window);
-
-constexpr int kCaptionLimit = 127;
-// Cuts a caption to `kCaptionLimit` characters without splitting a character.
-QString cutCaption(const QString& caption);
 
 }  // namespace WinWindows

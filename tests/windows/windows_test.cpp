@@ -1,6 +1,7 @@
 // Finding, listing and commanding top-level windows, on witness windows.
 #include <gtest/gtest.h>
 
+#include "platform/window_captions.h"
 #include "platform/windows/win_windows.h"
 #include "recorders.h"
 #include "support/print_qt.h"
@@ -25,7 +26,7 @@ struct WindowsTest : ::testing::Test {
     // Where each caption stands in the list, top first.
     std::pair<qsizetype, qsizetype> places() {
         const QStringList captions = platform.windowCaptions();
-        return {captions.indexOf(WinWindows::cutCaption(longCaption())),
+        return {captions.indexOf(WindowCaptions::cut(longCaption())),
                 captions.indexOf(QStringLiteral("Quenda witness two"))};
     }
 };
@@ -41,7 +42,7 @@ TEST_F(WindowsTest, FindsByTheExactCaptionOnly) {
 
 // Visible captions come top first, cut to 127 characters, a hidden window's left out.
 TEST_F(WindowsTest, ListsVisibleCaptionsInZOrderCut) {
-    const QString cut = WinWindows::cutCaption(longCaption());
+    const QString cut = WindowCaptions::cut(longCaption());
     EXPECT_EQ(cut, QStringLiteral("Quenda witness ") + QString(111, QLatin1Char('x')) +
                        QString::fromUtf8("\xF0\x9F\x8E\xB5"));
     platform.raiseWindow(first.id());

@@ -8,6 +8,7 @@
 
 #include "platform/linux/linux_platform.h"
 #include "platform/linux/x11_windows.h"
+#include "platform/window_captions.h"
 #include "support/rig/desktop.h"
 
 using rig::waitUntil;
@@ -261,12 +262,12 @@ TEST_F(WindowsWithoutWindowManager, MouseButtonsGoDownAndUpWhereThePointerIs) {
 }
 
 TEST(CaptionCut, CountsCharactersAndNeverSplitsOne) {
-    EXPECT_EQ(X11Windows::cutCaption(QString(127, QLatin1Char('a'))).size(), 127);
-    EXPECT_EQ(X11Windows::cutCaption(QString(128, QLatin1Char('a'))).size(), 127);
+    EXPECT_EQ(WindowCaptions::cut(QString(127, QLatin1Char('a'))).size(), 127);
+    EXPECT_EQ(WindowCaptions::cut(QString(128, QLatin1Char('a'))).size(), 127);
     // A character outside the basic plane is two UTF-16 units but one character.
     const QString face = QString::fromUtf8("\xF0\x9F\x98\x80");
     const QString title = QString(126, QLatin1Char('a')) + face + QStringLiteral("bc");
-    EXPECT_EQ(X11Windows::cutCaption(title), QString(126, QLatin1Char('a')) + face);
+    EXPECT_EQ(WindowCaptions::cut(title), QString(126, QLatin1Char('a')) + face);
     const QString faces = face.repeated(130);
-    EXPECT_EQ(X11Windows::cutCaption(faces), face.repeated(127));
+    EXPECT_EQ(WindowCaptions::cut(faces), face.repeated(127));
 }
