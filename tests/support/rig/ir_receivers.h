@@ -11,6 +11,25 @@
 // socket, and a named pipe that carries what a kernel input device sends.
 namespace rig {
 
+// A lircd configuration with the remote "tv" and its buttons KEY_OK and KEY_UP.
+inline const QByteArray kTvRemote = R"(begin remote
+  name  tv
+  bits  16
+  flags SPACE_ENC
+  eps   30
+  aeps  100
+  header 9000 4500
+  one   560 1690
+  zero  560 560
+  ptrail 560
+  gap   108000
+  begin codes
+    KEY_OK   0x10EF
+    KEY_UP   0x20DF
+  end codes
+end remote
+)";
+
 // lircd with the remotes of `configuration` (a lircd.conf), its socket, pid file and
 // log in the home; presses are simulated with irsend, which lircd broadcasts to its
 // clients as the line of a decoded frame.

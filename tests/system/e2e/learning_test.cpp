@@ -92,22 +92,6 @@ QPoint buttonAt(const QRect& dialog, int left) {
     return {dialog.x() + left + 44, dialog.bottom() + 1 - 15 - 14};
 }
 
-// A lircd configuration with the remote "tv" and its button KEY_OK.
-const QByteArray kTvRemote = R"(begin remote
-  name  tv
-  bits  16
-  flags SPACE_ENC
-  header 9000 4500
-  one   560 1690
-  zero  560 560
-  ptrail 560
-  gap   108000
-  begin codes
-    KEY_OK   0x10EF
-  end codes
-end remote
-)";
-
 }  // namespace
 
 // In English, as a new user meets it: the status bar says where the remote works, F2
@@ -127,7 +111,7 @@ TEST(Learning, FivePressesTeachTheSelectedCommandItsCodeAndSaveKeepsIt) {
         std::function<void()> press = [&] { s.press("ABC"); };
         QByteArray code = " 41 42 43";
         if (receiver == Receiver::Lircd) {
-            lircd.emplace(s.home(), kTvRemote);
+            lircd.emplace(s.home(), rig::kTvRemote);
             lines << "Com Device: " + lircd->socket().toUtf8();
             press = [&] { EXPECT_TRUE(lircd->simulate("00000000000010ef", 0, "KEY_OK", "tv")); };
             code = " tv:KEY_OK";

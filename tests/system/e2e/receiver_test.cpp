@@ -101,24 +101,6 @@ TEST(Receiver, AReceiverMissingAtTheStartIsFoundWhenItIsPluggedIn) {
 
 namespace {
 
-const QByteArray kLircdRemote = R"(begin remote
-  name  tv
-  bits  16
-  flags SPACE_ENC
-  eps   30
-  aeps  100
-  header 9000 4500
-  one   560 1690
-  zero  560 560
-  ptrail 560
-  gap   108000
-  begin codes
-    KEY_OK   0x10EF
-    KEY_UP   0x20DF
-  end codes
-end remote
-)";
-
 int told(Session& s, const char* words) {
     return int(QString::fromStdString(s.programErrors()).count(QLatin1String(words)));
 }
@@ -132,7 +114,7 @@ TEST(Receiver, ALircdPressRunsItsCommandAndALircdRestartIsSurvived) {
     for (const bool prefixed : {false, true}) {
         SCOPED_TRACE(prefixed ? "lirc: prefix" : "socket path alone");
         Session s({.trayHost = true});
-        rig::Lircd lircd(s.home(), kLircdRemote);
+        rig::Lircd lircd(s.home(), rig::kTvRemote);
         files::Settings settings;
         settings.loadMinimized = "yes";
         const QString remote =
