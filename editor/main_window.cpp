@@ -1,7 +1,5 @@
 #include "editor/main_window.h"
 
-#include <algorithm>
-
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
@@ -232,10 +230,9 @@ QSystemTrayIcon* TForm1::trayIcon() const {
 
 void TForm1::showReceiverState() {
     const ReceiverState& receiver = runner_->reception().receiverState();
-    // A long device path is cut in its middle, so that the status bar's notes keep
-    // their room; the whole line is in the tooltip.
-    ReceiverStatus->setText(ReceiverStatus->fontMetrics().elidedText(
-        receiver.line(), Qt::ElideMiddle, std::max(120, width() / 3)));
+    // The device by its last part, so that the status bar's notes keep their room;
+    // the whole path is in the tooltips.
+    ReceiverStatus->setText(receiver.shortLine());
     ReceiverStatus->setToolTip(receiver.detail());
     const QString detail = receiver.detail();
     RxTrayIcon1->setToolTip(detail.isEmpty() ? kTitle : kTitle + QLatin1Char('\n') + detail);

@@ -1,5 +1,7 @@
 #include "reception/receiver_state.h"
 
+#include <QFileInfo>
+
 #include "reception/input_source.h"
 
 ReceiverState::ReceiverState(const Messages& messages, QObject* parent)
@@ -47,19 +49,28 @@ void ReceiverState::set(Kind kind, const QString& device, const QString& reason)
 }
 
 QString ReceiverState::line() const {
+    return lineNaming(device_);
+}
+
+QString ReceiverState::shortLine() const {
+    const QString last = QFileInfo(device_).fileName();
+    return lineNaming(last.isEmpty() ? device_ : last);
+}
+
+QString ReceiverState::lineNaming(const QString& device) const {
     using Id = Messages::Id;
     switch (kind_) {
         case Kind::NotOpened:
             break;
         case Kind::Listening:
-            return messages_.text(Id::ReceiverListening).arg(device_);
+            return messages_.text(Id::ReceiverListening).arg(device);
         case Kind::Missing:
             return messages_.text(Id::ReceiverMissing)
-                .arg(device_, QString::number(retryMs_ / 1000));
+                .arg(device, QString::number(retryMs_ / 1000));
         case Kind::Refused:
-            return messages_.text(Id::ReceiverRefused).arg(device_, reason_);
+            return messages_.text(Id::ReceiverRefused).arg(device, reason_);
         case Kind::NoPermission:
-            return messages_.text(Id::ReceiverNoPermission).arg(device_, reason_);
+            return messages_.text(Id::ReceiverNoPermission).arg(device, reason_);
         case Kind::NotSet:
             return messages_.text(Id::ReceiverNotSet);
     }

@@ -31,8 +31,11 @@ class ReceiverState : public QObject {
     void notSet();
 
     Kind kind() const { return kind_; }
-    // One line for the status bar.
+    // One line naming the device by its whole path.
     QString line() const;
+    // The same line naming the device by its last part (ttyUSB0, event-ir, lircd), for
+    // the status bar, where the notes beside it need their room.
+    QString shortLine() const;
     // How the user can mend it, where that is known; else empty.
     QString advice() const;
     // The line and the advice.
@@ -42,6 +45,7 @@ class ReceiverState : public QObject {
     void changed();
 
   private:
+    QString lineNaming(const QString& device) const;
     void set(Kind kind, const QString& device, const QString& reason = QString());
 
     const Messages& messages_;

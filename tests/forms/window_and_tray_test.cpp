@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
@@ -209,18 +210,16 @@ TEST_F(WindowAndTray, TheStatusBarAndTheTrayTooltipSayWhatTheReceiverDoes) {
     startWithRemote();
     auto* status = widget<QLabel>(*form, "ReceiverStatus");
     const QString listening = QStringLiteral("Receiver: listening on ") + pty.devicePath();
-    EXPECT_EQ(status->text(), listening);
+    EXPECT_EQ(status->text(),
+              QStringLiteral("Receiver: listening on ") + QFileInfo(pty.devicePath()).fileName());
     EXPECT_EQ(form->trayIcon()->toolTip(), QStringLiteral("Quenda\n") + listening);
     ASSERT_TRUE(pty.hangUp());
-    // The whole line in the tooltips; in the bar, a long one cut to leave the notes
-    // their room.
+    // The whole path in the tooltips.
     EXPECT_TRUE(QTest::qWaitFor([&] { return status->toolTip().contains("is missing"); }, 5000))
         << status->toolTip().toStdString();
     EXPECT_TRUE(status->toolTip().contains(pty.devicePath())) << status->toolTip().toStdString();
     EXPECT_TRUE(form->trayIcon()->toolTip().endsWith(status->toolTip()));
-    EXPECT_LE(status->fontMetrics().horizontalAdvance(status->text()),
-              std::max(120, form->width() / 3))
-        << status->text().toStdString();
+    EXPECT_TRUE(status->text().contains("is missing")) << status->text().toStdString();
 }
 
 TEST_F(WindowAndTray, TheFileMenuHasTheStandardShortcuts) {

@@ -268,6 +268,7 @@ int main(int argc, char** argv) {
         return opt.times ? " @" + std::to_string(time) : std::string();
     };
     bool ready = false;
+    std::map<unsigned int, std::string> pressedNames;  // by keycode, while held
     const int fd = ConnectionNumber(d);
     while (!stopRequested) {
         // Wait for events without blocking signals for ever.
@@ -351,10 +352,29 @@ int main(int argc, char** argv) {
                 break;
             case KeyPress:
             case KeyRelease: {
-                KeySym sym = XLookupKeysym(&ev.xkey, 0);
-                const char* name = XKeysymToString(sym);
-                logLine("key " + t + (ev.type == KeyPress ? " press " : " release ") +
-                        (name ? name : "NoSymbol") + stamp(ev.xkey.time));
+                // A key is named by the server's map as it is when the event is handled
+                // (Xlib's own copy may lag behind a keycode bound for a moment), and a
+                // release as its key was when pressed: the keycode may have been given
+                // back meanwhile.
+                const unsigned int code = ev.xkey.keycode;
+                std::string name;
+                if (ev.type == KeyRelease && pressedNames.count(code) > 0) {
+                    name = pressedNames[code];
+                    pressedNames.erase(code);
+                } else {
+                    int perCode = 0;
+                    KeySym* syms = XGetKeyboardMapping(d, KeyCode(code), 1, &perCode);
+                    const char* looked = syms && perCode > 0 ? XKeysymToString(syms[0]) : nullptr;
+                    if (syms) {
+                        XFree(syms);
+                    }
+                    name = looked ? looked : "NoSymbol";
+                }
+                if (ev.type == KeyPress) {
+                    pressedNames[code] = name;
+                }
+                logLine("key " + t + (ev.type == KeyPress ? " press " : " release ") + name +
+                        stamp(ev.xkey.time));
                 break;
             }
             case ButtonPress:

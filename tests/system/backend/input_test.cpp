@@ -172,7 +172,8 @@ TEST_F(InputTest, ReleaseAllLetsGoOfEveryKeyAndButtonStillHeld) {
     EXPECT_FALSE(anythingHeld());
     EXPECT_EQ(mapNow(), before) << "the spare keycode is given back at once";
     ASSERT_TRUE(waitForInputLines(10));
-    EXPECT_EQ(inputLines().mid(7), QStringList({"release 3", "release F24", "release Control_L"}));
+    EXPECT_EQ(inputLines().mid(7), QStringList({"release 3", "release F24", "release Control_L"}))
+        << inputText();
     platform_->releaseAll();  // nothing held any more: nothing sent
     std::this_thread::sleep_for(200ms);
     EXPECT_EQ(inputLines().size(), 10);
