@@ -58,8 +58,10 @@ QList<DecodedPress> InputEvents::feed(QByteArrayView bytes) {
     for (; partial_.size() - at >= kRecordSize; at += kRecordSize) {
         input_event event;
         std::memcpy(&event, partial_.constData() + at, sizeof event);
+        // Only differences of these times count; a report from no clock (garbage
+        // from a wrong device) wraps instead of overflowing.
         const qint64 microseconds =
-            qint64(event.input_event_sec) * 1000000 + qint64(event.input_event_usec);
+            qint64(quint64(event.input_event_sec) * 1000000u + quint64(event.input_event_usec));
         take(event.type, event.code, event.value, microseconds, presses);
     }
     partial_.remove(0, at);
