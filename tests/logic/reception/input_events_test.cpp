@@ -5,18 +5,13 @@
 #include <cstring>
 
 #include "reception/input_events.h"
+#include "support/input_event_record.h"
 
 namespace {
 
 // One record at `ms` milliseconds.
 QByteArray record(int ms, quint16 type, quint16 code, qint32 value) {
-    input_event event{};
-    event.input_event_sec = ms / 1000;
-    event.input_event_usec = (ms % 1000) * 1000;
-    event.type = type;
-    event.code = code;
-    event.value = value;
-    return QByteArray(reinterpret_cast<const char*>(&event), sizeof event);
+    return inputEventRecord(ms, type, code, value);
 }
 
 // A receiver's report of one frame: its scancode, the key it maps to (value 1 for a

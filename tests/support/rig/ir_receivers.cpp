@@ -1,5 +1,7 @@
 #include "support/rig/ir_receivers.h"
 
+#include "support/input_event_record.h"
+
 #include <fcntl.h>
 #include <linux/input.h>
 #include <sys/stat.h>
@@ -104,13 +106,7 @@ void InputEventPipe::closeWriter() {
 
 bool InputEventPipe::frame(std::uint32_t scancode, int keyValue, std::int64_t ms) {
     const auto record = [&](std::uint16_t type, std::uint16_t code, std::int32_t value) {
-        input_event event{};
-        event.input_event_sec = ms / 1000;
-        event.input_event_usec = (ms % 1000) * 1000;
-        event.type = type;
-        event.code = code;
-        event.value = value;
-        return QByteArray(reinterpret_cast<const char*>(&event), sizeof event);
+        return inputEventRecord(ms, type, code, value);
     };
     QByteArray bytes = record(EV_MSC, MSC_SCAN, std::int32_t(scancode));
     if (keyValue >= 0) {
