@@ -14,10 +14,14 @@
 namespace rig {
 
 Lircd::Lircd(TestHome& home, const QByteArray& configuration)
+    : Lircd(home, configuration, Driver{}) {}
+
+Lircd::Lircd(TestHome& home, const QByteArray& configuration, const Driver& driver)
     : home_(home),
       socket_(home.runtimeDir() + QStringLiteral("/lircd")),
       pidFile_(home.runtimeDir() + QStringLiteral("/lircd.pid")),
-      configuration_(home.work(QStringLiteral("lircd.conf"))) {
+      configuration_(home.work(QStringLiteral("lircd.conf"))),
+      driver_(driver) {
     writeFile(configuration_, configuration);
     start();
 }
@@ -28,15 +32,14 @@ Lircd::~Lircd() {
 
 void Lircd::start() {
     ChildProcess::Options options;
-    // -a: irsend may simulate presses; the "file" driver on /dev/null receives nothing
-    // itself.
+    // -a: irsend may simulate presses.
     options.argv = {QStringLiteral("lircd"),
                     QStringLiteral("--nodaemon"),
                     QStringLiteral("-a"),
                     QStringLiteral("-H"),
-                    QStringLiteral("file"),
+                    driver_.name,
                     QStringLiteral("-d"),
-                    QStringLiteral("/dev/null"),
+                    driver_.device,
                     QStringLiteral("-o"),
                     socket_,
                     QStringLiteral("-P"),

@@ -32,10 +32,16 @@ end remote
 
 // lircd with the remotes of `configuration` (a lircd.conf), its socket, pid file and
 // log in the home; presses are simulated with irsend, which lircd broadcasts to its
-// clients as the line of a decoded frame.
+// clients as the line of a decoded frame. Its driver by default receives nothing
+// itself; "udp" on a port number decodes the pulses and spaces sent there.
 class Lircd {
   public:
+    struct Driver {
+        QString name = QStringLiteral("file");
+        QString device = QStringLiteral("/dev/null");
+    };
     Lircd(TestHome& home, const QByteArray& configuration);
+    Lircd(TestHome& home, const QByteArray& configuration, const Driver& driver);
     ~Lircd();
 
     QString socket() const { return socket_; }
@@ -51,6 +57,7 @@ class Lircd {
     QString socket_;
     QString pidFile_;
     QString configuration_;
+    Driver driver_;
     ChildProcess daemon_;
 };
 
