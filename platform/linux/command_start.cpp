@@ -13,6 +13,7 @@
 #include <QSocketNotifier>
 #include <QStandardPaths>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <thread>
@@ -69,6 +70,13 @@ void reapWhenEnded(pid_t pid, const EndedInFailure& failed) {
     }).detach();
 }
 
+// How long the program steps aside once it has started another. posix_spawn returns
+// when the new program is executing; this thread, woken up then, would take the
+// processor back at once for the rest of the press (its feedback, the event loop),
+// and while every processor is busy the new program's own start, its loading before
+// it does anything, would wait behind that work. A short sleep lets it go first.
+constexpr std::chrono::microseconds kStepAside{1000};
+
 // Starts `program` (an absolute path) with `words` as its argument vector (the
 // first word included), detached: a session of its own, no controlling terminal,
 // standard streams on /dev/null, no other descriptor of ours, default signal
@@ -118,6 +126,7 @@ int spawnDetached(const QString& program, const QStringList& words,
     posix_spawn_file_actions_destroy(&actions);
     if (error == 0) {
         reapWhenEnded(pid, failed);
+        std::this_thread::sleep_for(kStepAside);
     }
     return error;
 }
