@@ -241,11 +241,9 @@ class LircdPeer {
     int socket_ = -1;
 };
 
+// On the search path, where the rig looks for it.
 bool installed(const char* program) {
-    return !QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty() ||
-           !QStandardPaths::findExecutable(QString::fromLatin1(program),
-                                           {QStringLiteral("/usr/sbin")})
-                .isEmpty();
+    return !QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty();
 }
 
 double median(const std::vector<double>& sorted) {
