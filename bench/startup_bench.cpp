@@ -131,21 +131,19 @@ void printRow(const char* what, std::vector<double> ms) {
                 bench::percentile(ms, 0.5), ms.front(), bench::percentile(ms, 0.9));
 }
 
-// The program's time over each floor's, start by start (the runs are interleaved, so
-// a start shares its moment's load with the floors' starts beside it): the median.
-void printRatios(const std::vector<double>& program, const std::vector<double>& floor,
-                 const std::vector<double>& textFloor) {
+// A build's time over each floor's, start by start (the runs are interleaved, so a
+// start shares its moment's load with the floors' starts beside it): the medians.
+void printRatios(const char* what, const std::vector<double>& build,
+                 const std::vector<double>& floor, const std::vector<double>& textFloor) {
     std::vector<double> overEmpty, overText;
-    for (size_t i = 0; i < program.size(); ++i) {
-        overEmpty.push_back(program[i] / floor[i]);
-        overText.push_back(program[i] / textFloor[i]);
+    for (size_t i = 0; i < build.size(); ++i) {
+        overEmpty.push_back(build[i] / floor[i]);
+        overText.push_back(build[i] / textFloor[i]);
     }
     std::sort(overEmpty.begin(), overEmpty.end());
     std::sort(overText.begin(), overText.end());
-    std::printf(
-        "  program / empty window: median %.2f; program / menus, tree and text box: "
-        "median %.2f\n",
-        bench::percentile(overEmpty, 0.5), bench::percentile(overText, 0.5));
+    std::printf("  %s / empty window: median %.2f; / menus, tree and text box: median %.2f\n", what,
+                bench::percentile(overEmpty, 0.5), bench::percentile(overText, 0.5));
 }
 
 }  // namespace
@@ -188,7 +186,10 @@ int main(int argc, char** argv) {
         if (!other.isEmpty()) {
             printRow("other build:", otherBuild);
         }
-        printRatios(program, floor, textFloor);
+        printRatios("program", program, floor, textFloor);
+        if (!other.isEmpty()) {
+            printRatios("other build", otherBuild, floor, textFloor);
+        }
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "startup_bench: %s\n", e.what());
