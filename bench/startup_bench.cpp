@@ -9,6 +9,8 @@
 //
 // 20 starts unless given; another build of the program, when named, is started in
 // turn as well (before and after a change, on the same machine at the same load).
+// A second floor, a window with a menu bar, a tree, a text box and a status bar,
+// shows what the first use of fonts and style costs any such window.
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -97,10 +99,11 @@ class Starter {
     }
 
     // Starts the program, times it to its window, ends it; the milliseconds.
-    double timeToWindow(const QString& program, MapWatch& watch) {
+    double timeToWindow(const QString& program, MapWatch& watch, const char* argument = nullptr) {
         watch.drain();
         QByteArray path = program.toLocal8Bit();
-        char* argv[] = {path.data(), nullptr};
+        QByteArray given = argument ? QByteArray(argument) : QByteArray();
+        char* argv[] = {path.data(), argument ? given.data() : nullptr, nullptr};
         pid_t pid = -1;
         const Clock::time_point started = Clock::now();
         if (posix_spawn(&pid, path.constData(), nullptr, nullptr, argv, envp_.data()) != 0) {
@@ -128,6 +131,21 @@ void printRow(const char* what, std::vector<double> ms) {
                 bench::percentile(ms, 0.5), ms.front(), bench::percentile(ms, 0.9));
 }
 
+// A build's time over each floor's, start by start (the runs are interleaved, so a
+// start shares its moment's load with the floors' starts beside it): the medians.
+void printRatios(const char* what, const std::vector<double>& build,
+                 const std::vector<double>& floor, const std::vector<double>& textFloor) {
+    std::vector<double> overEmpty, overText;
+    for (size_t i = 0; i < build.size(); ++i) {
+        overEmpty.push_back(build[i] / floor[i]);
+        overText.push_back(build[i] / textFloor[i]);
+    }
+    std::sort(overEmpty.begin(), overEmpty.end());
+    std::sort(overText.begin(), overText.end());
+    std::printf("  %s / empty window: median %.2f; / menus, tree and text box: median %.2f\n", what,
+                bench::percentile(overEmpty, 0.5), bench::percentile(overText, 0.5));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -146,14 +164,17 @@ int main(int argc, char** argv) {
 
         MapWatch watch(desktop.display());
         Starter starter(desktop.environment());
-        std::vector<double> program, floor, otherBuild;
+        const QString floorProgram = QStringLiteral(QUENDA_STARTUP_FLOOR);
+        std::vector<double> program, floor, textFloor, otherBuild;
         for (int i = 0; i < kWarmUp + starts; ++i) {
             const double p = starter.timeToWindow(rig::Quenda::binary(), watch);
-            const double f = starter.timeToWindow(QStringLiteral(QUENDA_STARTUP_FLOOR), watch);
+            const double f = starter.timeToWindow(floorProgram, watch);
+            const double t = starter.timeToWindow(floorProgram, watch, "--text");
             const double o = other.isEmpty() ? 0 : starter.timeToWindow(other, watch);
             if (i >= kWarmUp) {
                 program.push_back(p);
                 floor.push_back(f);
+                textFloor.push_back(t);
                 otherBuild.push_back(o);
             }
         }
@@ -161,8 +182,13 @@ int main(int argc, char** argv) {
         std::printf("Start to the main window mapped, %d starts each, in turn:\n", starts);
         printRow("program (30 commands):", program);
         printRow("floor (empty Qt window):", floor);
+        printRow("menus, tree and text box:", textFloor);
         if (!other.isEmpty()) {
             printRow("other build:", otherBuild);
+        }
+        printRatios("program", program, floor, textFloor);
+        if (!other.isEmpty()) {
+            printRatios("other build", otherBuild, floor, textFloor);
         }
         return 0;
     } catch (const std::exception& e) {

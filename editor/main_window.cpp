@@ -333,7 +333,6 @@ void TForm1::applyMenuEnabling() {
 }
 
 void TForm1::Timer2Timer() {
-    mouseStart_ = platform_.cursorPos();
     if (state_.settings.loadMinimized == Vocabulary::kYes) {
         hide();
         RxTrayIcon1->showOrMinimise();
@@ -347,6 +346,9 @@ void TForm1::Timer2Timer() {
         state_.setLivesInTray(false);
         sayRemoteRunsFromTray();
     }
+    // Read once the window is on the screen: the first question to the desktop
+    // opens a connection of the platform's own to the X server.
+    mouseStart_ = platform_.cursorPos();
     Timer2->setEnabled(false);
     Q_EMIT startupStepDone();
 }

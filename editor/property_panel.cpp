@@ -97,6 +97,15 @@ class RowCaption : public QLabel {
     }
 };
 
+// Editable through a line edit given to the list: setEditable() would first build
+// the window of the drop-down list, which is otherwise built when the list first
+// opens. The panel holds a dozen such lists, all made while the program starts.
+void makeEditable(QComboBox* box) {
+    auto* edit = new QLineEdit(box);
+    edit->setPalette(box->palette());
+    box->setLineEdit(edit);
+}
+
 }  // namespace
 
 void TDropDownComboBox::showPopup() {
@@ -166,7 +175,7 @@ QComboBox* TPropertyPanel::list(const QString& name, const QStringList& items, Q
         box = new QComboBox(Panel2);
     }
     box->setObjectName(name);
-    box->setEditable(true);
+    makeEditable(box);
     box->setInsertPolicy(QComboBox::NoInsert);
     // A typed text is stored as typed: no completion may change it behind the user.
     box->setCompleter(nullptr);
@@ -210,7 +219,7 @@ void TPropertyPanel::buildPanel2() {
     Panel3->setGeometry(152, 55, 74, kRowHeight);
     ComboBox6 = new QComboBox(Panel3);
     ComboBox6->setObjectName(QStringLiteral("ComboBox6"));
-    ComboBox6->setEditable(true);
+    makeEditable(ComboBox6);
     ComboBox6->setInsertPolicy(QComboBox::NoInsert);
     ComboBox6->setCompleter(nullptr);
     ComboBox6->addItems(V::pauseSeconds());

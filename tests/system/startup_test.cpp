@@ -107,6 +107,16 @@ TEST(StartUp, ShowsTheCommandFileNamedInTheSettings) {
     EXPECT_TRUE(strangers.isEmpty()) << strangers.join(", ").toStdString() << " in:\n"
                                      << screen.text.toStdString();
     EXPECT_FALSE(QFileInfo::exists(programFile(home, "sample.pci")));
+    // The sound libraries wait for the first sound or volume command: loading them
+    // with the program made its start slower.
+    // The program runs under `timeout`: its process is the only child.
+    const QString under = QString::number(quenda.process().pid());
+    const QByteArray child =
+        rig::readFile(QStringLiteral("/proc/%1/task/%1/children").arg(under)).trimmed();
+    const QByteArray maps = rig::readFile(QStringLiteral("/proc/%1/maps").arg(child));
+    ASSERT_TRUE(maps.contains("libQt6Widgets")) << "no map of the program (" << child.data() << ")";
+    EXPECT_FALSE(maps.contains("libpulse")) << "the sound server's library is loaded";
+    EXPECT_FALSE(maps.contains("libsndfile")) << "the sound file library is loaded";
 }
 
 TEST(SingleInstance, SecondCopyExitsAtOnceWithoutAWindow) {

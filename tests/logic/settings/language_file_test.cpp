@@ -130,6 +130,28 @@ TEST(LanguageFile, CutsAtTheColumnAfterTheKeyKeepsTheMaximumAndTrims) {
     EXPECT_TRUE(texts.lists.isEmpty());
 }
 
+// A key counts wherever it stands in a line: after other colons, at the line's end,
+// right after another key; twice in one line it counts once.
+TEST(LanguageFile, FindsEveryKeyALineHoldsWhereverItStands) {
+    const LanguageTexts texts = LanguageFile::read({
+        QStringLiteral("x: y: Menu.Open: z"),
+        QStringLiteral("Menu.Save:Menu.Exit:"),
+        QStringLiteral("Menu.About: Menu.About: twice"),
+        QStringLiteral("Menu.Rename"),
+        QStringLiteral(":"),
+        QStringLiteral("Menu.Delete :"),
+        QStringLiteral("enu.Service:"),
+        QStringLiteral("Msg.TableFull: a:b"),
+    });
+    EXPECT_EQ(texts.caption(QStringLiteral("TForm1/Nopen")), QStringLiteral("Open: z"));
+    EXPECT_EQ(texts.caption(QStringLiteral("TForm1/Nsave")), QStringLiteral("enu.Exit:"));
+    EXPECT_EQ(texts.caption(QStringLiteral("TForm1/Nexit")), QStringLiteral("enu.Exit:"));
+    EXPECT_EQ(texts.caption(QStringLiteral("TForm1/Nabout")), QStringLiteral("Menu.About: twice"));
+    EXPECT_EQ(texts.captions.size(), 4);
+    EXPECT_EQ(texts.stored.value(QStringLiteral("Msg.TableFull")), QStringLiteral("a:b"));
+    EXPECT_EQ(texts.stored.size(), 1);
+}
+
 TEST(LanguageFile, OneKeyWithSeveralTargetsListsInFileOrderAndStoredTexts) {
     const LanguageTexts texts = LanguageFile::read({
         QStringLiteral("Menu.NewCommand: New command"),
