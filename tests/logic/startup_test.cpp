@@ -157,17 +157,58 @@ TEST_F(StartupTest, MissingKeysTakeDefaultsAtStartUp) {
     EXPECT_EQ(state.table.commandCount(), 1);
 }
 
-TEST_F(StartupTest, TooManyCommandsAreReportedNamingTheFile) {
+TEST_F(StartupTest, TooManyCommandsAndCodesTooLongAreReportedNamingTheFile) {
     QStringList lines{"Name: Big", ""};
     for (int n = 1; n <= 31; ++n) {
         lines << QStringLiteral("Name: C%1").arg(n) << QStringLiteral("Code: %1").arg(n) << "";
     }
+    lines[3] = QStringLiteral("Code:") + QStringLiteral(" 4A").repeated(26);  // C1's: 78
     ASSERT_EQ(TextFile::write(remotePath, lines), QString());
     writeSettings({});
     Startup::run(state, errors);
     EXPECT_EQ(state.table.commandCount(), 30);
-    EXPECT_EQ(errors.messages,
-              QStringList{CommandFile::leftOutMessage(state.messages, remotePath, 1)});
+    ASSERT_EQ(errors.messages.size(), 2);
+    EXPECT_EQ(errors.messages[0], CommandFile::leftOutMessage(state.messages, remotePath, 1));
+    EXPECT_TRUE(errors.messages[1].startsWith(remotePath + ": the codes of \"C1\" are"))
+        << errors.messages[1].toStdString();
+}
+
+// A settings file that is there but cannot be read counts as one without keys: the
+// start goes on with the defaults, and the message names the file and why.
+TEST_F(StartupTest, AnUnreadableSettingsFileGivesTheDefaultsAndIsNamed) {
+    const QString settings = state.settingsPath();
+    struct Case {
+        const char* what;
+        std::function<bool()> make;
+        const char* reason;
+        bool unread;  // there, so not to be written over with the defaults
+    };
+    const std::vector<Case> cases = {
+        {"too large",
+         [&] { return TestFiles::writeBytes(settings, QByteArray(TextFile::kMaxBytes + 1, '\n')); },
+         "longer than 1 MB", true},
+        {"a folder", [&] { return QDir().mkdir(settings); }, "not a regular file", true},
+        {"missing", [] { return true; }, "File not found", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(settings);
+        QDir().rmdir(settings);
+        ASSERT_TRUE(c.make());
+        errors.messages.clear();
+        state.settingsFileUnread = false;
+        const StartupResult result = Startup::run(state, errors);
+        ASSERT_EQ(errors.messages.size(), 1) << errors.messages.join('\n').toStdString();
+        EXPECT_TRUE(errors.messages[0].contains(settings) &&
+                    errors.messages[0].contains(QLatin1String(c.reason)) &&
+                    errors.messages[0].contains(QStringLiteral("start from their defaults")))
+            << errors.messages[0].toStdString();
+        EXPECT_FALSE(result.settingsRead);
+        EXPECT_EQ(state.settingsFileUnread, c.unread);
+        EXPECT_EQ(state.settings, SettingsRecord::defaults(QStringLiteral("English")));
+        EXPECT_EQ(result.port, (PortSettings{TestFiles::systemPortName(1), 9600, 8, 1}));
+        EXPECT_EQ(result.recognitionIntervalMs, 100);
+    }
 }
 
 TEST(FirstStart, CreatesSettingsInTheLocaleLanguageAndALoadableSample) {
