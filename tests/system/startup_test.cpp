@@ -82,6 +82,8 @@ TEST(StartUp, FirstStartCreatesItsFilesAndShowsTheSampleRemote) {
 
 // Under a window manager the window is framed; the tree shows the file the
 // settings name, not the sample, and no first start happens over existing settings.
+// The place stored lies off the 1280 x 800 screen (a screen that is gone): the window
+// comes with at least its title bar's strip on the screen.
 TEST(StartUp, ShowsTheCommandFileNamedInTheSettings) {
     Desktop desktop({.windowManager = true});
     rig::TestHome& home = desktop.home();
@@ -92,12 +94,18 @@ TEST(StartUp, ShowsTheCommandFileNamedInTheSettings) {
         command.name = name;
         commands.push_back(command);
     }
-    home.writeSettings(
-        {}, home.writeCommandFile(QStringLiteral("harbour.pci"), "Harbour lights", commands));
+    files::Settings offScreen;
+    offScreen.left = 3000;
+    offScreen.top = -2000;
+    home.writeSettings(offScreen, home.writeCommandFile(QStringLiteral("harbour.pci"),
+                                                        "Harbour lights", commands));
 
     Quenda quenda(home, desktop.environment());
     const auto window = quenda.waitForMainWindow(desktop.x());
     ASSERT_TRUE(window) << quenda.process().standardError().toStdString();
+    const QRect& placed = window->rect;
+    EXPECT_TRUE(placed.left() <= 1280 - 100 && placed.top() >= 0 && placed.top() < 800)
+        << placed.x() << "," << placed.y();
 
     const QStringList captions{"Harbour lights", "Zebra crossing", "Quartz clock", "Maple syrup",
                                "Violet tango"};
