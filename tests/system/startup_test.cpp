@@ -82,8 +82,6 @@ TEST(StartUp, FirstStartCreatesItsFilesAndShowsTheSampleRemote) {
 
 // Under a window manager the window is framed; the tree shows the file the
 // settings name, not the sample, and no first start happens over existing settings.
-// The place stored lies off the 1280 x 800 screen (a screen that is gone): the window
-// comes with at least its title bar's strip on the screen.
 TEST(StartUp, ShowsTheCommandFileNamedInTheSettings) {
     Desktop desktop({.windowManager = true});
     rig::TestHome& home = desktop.home();
@@ -94,18 +92,12 @@ TEST(StartUp, ShowsTheCommandFileNamedInTheSettings) {
         command.name = name;
         commands.push_back(command);
     }
-    files::Settings offScreen;
-    offScreen.left = 3000;
-    offScreen.top = -2000;
-    home.writeSettings(offScreen, home.writeCommandFile(QStringLiteral("harbour.pci"),
-                                                        "Harbour lights", commands));
+    home.writeSettings(
+        {}, home.writeCommandFile(QStringLiteral("harbour.pci"), "Harbour lights", commands));
 
     Quenda quenda(home, desktop.environment());
     const auto window = quenda.waitForMainWindow(desktop.x());
     ASSERT_TRUE(window) << quenda.process().standardError().toStdString();
-    const QRect& placed = window->rect;
-    EXPECT_TRUE(placed.left() <= 1280 - 100 && placed.top() >= 0 && placed.top() < 800)
-        << placed.x() << "," << placed.y();
 
     const QStringList captions{"Harbour lights", "Zebra crossing", "Quartz clock", "Maple syrup",
                                "Violet tango"};
@@ -117,11 +109,21 @@ TEST(StartUp, ShowsTheCommandFileNamedInTheSettings) {
     EXPECT_FALSE(QFileInfo::exists(programFile(home, "sample.pci")));
 }
 
+// The first copy's stored place lies off the 1280 x 800 screen (a screen that is
+// gone): with no window manager to move it, the program keeps a grip of its window,
+// the top strip, on the screen.
 TEST(SingleInstance, SecondCopyExitsAtOnceWithoutAWindow) {
     Desktop desktop;
+    files::Settings offScreen;
+    offScreen.left = 3000;
+    offScreen.top = -2000;
+    desktop.home().writeSettings(offScreen, QString());
     Quenda first(desktop.home(), desktop.environment());
     const auto window = first.waitForMainWindow(desktop.x());
     ASSERT_TRUE(window) << first.process().standardError().toStdString();
+    const QRect& placed = window->rect;
+    EXPECT_TRUE(placed.left() <= 1280 - 100 && placed.top() >= 0 && placed.top() < 800 - 30)
+        << placed.x() << "," << placed.y();
 
     desktop.x().watchWindowCreation();
     Quenda second(desktop.home(), desktop.environment());
