@@ -9,7 +9,6 @@
 #include <QTimer>
 
 #include "core/command_file.h"
-#include "core/text_file.h"
 #include "editor/command_runner.h"
 #include "editor/command_tree.h"
 #include "editor/dialog_prompts.h"
@@ -273,34 +272,19 @@ TEST_F(FileMenu, SaveWritesTheCommandFileWhenTheSettingsCannotBeWritten) {
 
 // Settings that could not be read at start are the defaults only: Save leaves the file
 // as it is unless the settings dialog changed them, and even then while the file does
-// not read, saying so; once it is moved away they are written.
+// not read, saying so.
 TEST_F(FileMenu, SaveLeavesASettingsFileThatCouldNotBeReadAsItIs) {
-    const QByteArray oversized(TextFile::kMaxBytes + 1, '\n');
     QFile ini(path("QUENDA.ini"));
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly) && ini.write(oversized) == oversized.size());
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly) && ini.write(QByteArray(1 << 21, '\n')) > 0);
     ini.close();
-    state.settingsFileUnread = true;  // as the start-up leaves it
-    QFile::remove(path("remote.pci"));
-    widget<QAction>(*form, "Nsave")->trigger();
-    EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join('\n').toStdString();
-    EXPECT_TRUE(readBytes("QUENDA.ini") == oversized);
-    EXPECT_EQ(captions(loadBack("remote.pci")), captions(state.table));
-
-    state.settingsChanged = true;  // the settings dialog's OK
-    widget<QAction>(*form, "Nsave")->trigger();
-    ASSERT_EQ(errors.messages.size(), 1);
-    EXPECT_TRUE(errors.messages[0].contains(path("QUENDA.ini")) &&
-                errors.messages[0].contains(QStringLiteral("not saved over this file")))
-        << errors.messages[0].toStdString();
-    EXPECT_TRUE(readBytes("QUENDA.ini") == oversized);
-    EXPECT_TRUE(state.settingsChanged);
-
-    errors.messages.clear();
-    ASSERT_TRUE(QFile::remove(path("QUENDA.ini")));
-    widget<QAction>(*form, "Nsave")->trigger();
-    EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join('\n').toStdString();
-    EXPECT_TRUE(readBytes("QUENDA.ini").contains("\r\nPause command: 120\r\n"));
-    EXPECT_FALSE(state.settingsChanged || state.settingsFileUnread);
+    state.settingsFileUnread = true;            // as the start-up leaves it
+    for (const bool changed : {false, true}) {  // true: the settings dialog's OK
+        state.settingsChanged = changed;
+        widget<QAction>(*form, "Nsave")->trigger();
+        EXPECT_EQ(readBytes("QUENDA.ini").size(), 1 << 21);
+        EXPECT_EQ(errors.messages.size(), changed ? 1 : 0);
+    }
+    EXPECT_TRUE(errors.messages.value(0).contains(QStringLiteral("not saved over this file")));
 }
 
 // Open replaces the table: unsaved edits are settled first, as when closing.

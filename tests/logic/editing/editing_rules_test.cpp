@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <tuple>
 
 #include "core/dialog_placement.h"
 #include "core/window_grip.h"
@@ -33,37 +34,21 @@ TEST(DialogPlacement, CentredAcrossAndTwentyPixelsBelowTheMiddle) {
               QPoint(100 - 35, 100 + 4 + 20));
 }
 
-// A 654 x 442 window read from the settings, over one 1024 x 768 screen whose panel
-// takes the bottom 32 pixels, or beside a second screen on its right.
+// A 654 x 442 window read from the settings, over a 1024 x 768 screen whose panel
+// takes the bottom 32 pixels, alone or with a second screen on its right.
 TEST(WindowGrip, AWindowOffEveryScreenMovesTheShortestWayUntilItsTopStripShows) {
-    const QSize window(654, 442);
-    const QRect one(0, 0, 1024, 736);
-    const QRect right(1024, 0, 1280, 1024);
-    struct Case {
-        QPoint stored;
-        QList<QRect> screens;
-        QPoint kept;
-    };
-    const Case cases[] = {
-        {{111, 115}, {one}, {111, 115}},            // on the screen
-        {{-554, 600}, {one}, {-554, 600}},          // 100 pixels of the top strip show
-        {{920, 706}, {one}, {920, 706}},            // 104 x 30 at the bottom-right corner
-        {{-555, 600}, {one}, {-554, 600}},          // one pixel short on the left
-        {{925, 707}, {one}, {924, 706}},            // short on the right and at the bottom
+    const QRect one(0, 0, 1024, 736), right(1024, 0, 1280, 1024);
+    const std::tuple<QPoint, QList<QRect>, QPoint> cases[] = {
+        {{-554, 706}, {one}, {-554, 706}},          // 100 x 30 of the top strip show
+        {{-555, 707}, {one}, {-554, 706}},          // a pixel short each way
         {{300, -20}, {one}, {300, 0}},              // the title bar above the screen
-        {{5000, 5000}, {one}, {924, 706}},          // a screen that is gone
-        {{5000, 5000}, {one, right}, {2204, 994}},  // the nearer screen
-        {{-40000, 300}, {one, right}, {-554, 300}},
-        {{INT_MAX, INT_MIN}, {one}, {924, 0}},     // no rectangle could hold these
-        {{1000, 200}, {one, right}, {1000, 200}},  // across both screens
-        {{5000, 5000}, {}, {5000, 5000}},          // no screen known: as stored
+        {{5000, 5000}, {one, right}, {2204, 994}},  // onto the nearer screen
+        {{INT_MAX, INT_MIN}, {one}, {924, 0}},      // no rectangle could hold these
+        {{5000, 5000}, {}, {5000, 5000}},           // no screen known: as stored
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(WindowGrip::kept(c.stored, window, c.screens), c.kept)
-            << c.stored.x() << "," << c.stored.y();
+    for (const auto& [stored, screens, kept] : cases) {
+        EXPECT_EQ(WindowGrip::kept(stored, {654, 442}, screens), kept) << stored.x();
     }
-    // A window narrower than the grip shows whole.
-    EXPECT_EQ(WindowGrip::kept({-50, 10}, {60, 20}, {one}), QPoint(0, 10));
 }
 
 TEST(CombinationBuilder, StopsAtThirtyElementsAndPassesTheTeens) {

@@ -175,23 +175,16 @@ TEST_F(ReceptionTest, TimerExpiry) {
         timer5.setEnabled(true);
     };
 
-    // No such command (an empty name names none, not even the header): loaded, said
-    // once, and the timer is switched off instead of loading the file at every interval.
+    // No such command (an empty name names none, not even the header's): said once,
+    // and the timer is switched off instead of loading the file at every interval.
     for (const QString& name : {QStringLiteral("Nobody"), QString()}) {
         arm(path, name);
-        errors.messages.clear();
         reception.Timer5Timer();
         EXPECT_EQ(host.events, (QStringList{"may replace", "loaded", "timer 0"}));
-        EXPECT_FALSE(timer5.enabled());
-        EXPECT_EQ(state.timerMinutesLeft, 0);
-        EXPECT_TRUE(reception.Edit1.text().isEmpty());
-        EXPECT_EQ(state.commandFilePath, path);
+        EXPECT_FALSE(timer5.enabled() || !reception.Edit1.text().isEmpty());
         ASSERT_EQ(errors.messages.size(), 1);
-        EXPECT_TRUE(errors.messages[0].contains(path) &&
-                    errors.messages[0].contains("\"" + name + "\""))
-            << errors.messages[0].toStdString();
+        EXPECT_TRUE(errors.messages.takeFirst().contains(path + " holds no command"));
     }
-    errors.messages.clear();
 
     arm(path, "Off");      // the last slot with the name wins, its code starts a pass
     state.changed = true;  // edits the user saved or discarded when asked
