@@ -142,9 +142,8 @@ Executor::Outcome Executor::switchCommandFile(const QString& path) {
     state_.changed = false;
     host_.commandFileLoaded();
     state_.setTableSwitched(true);
-    if (loaded.report.recordsLeftOut > 0) {
-        errors_.report(
-            CommandFile::leftOutMessage(state_.messages, path, loaded.report.recordsLeftOut));
+    for (const QString& notice : CommandFile::loadNotices(state_.messages, path, loaded.report)) {
+        errors_.report(notice);
     }
     return Outcome::Done;
 }

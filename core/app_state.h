@@ -44,6 +44,10 @@ struct AppState {
     // True once the settings dialog took a change that no save has written: closing
     // asks about it too. Kept apart from `changed`, which guards the table alone.
     bool settingsChanged = false;
+    // True while the record holds the defaults because the settings file that is there
+    // could not be read at start: Save writes the settings over it only when the
+    // dialog changed them and the file reads or is gone by then.
+    bool settingsFileUnread = false;
 
     bool livesInTray() const { return inTray == Vocabulary::kYes; }
     void setLivesInTray(bool tray) { inTray = tray ? Vocabulary::kYes : Vocabulary::kNo; }

@@ -34,6 +34,7 @@ const std::array<FieldKey, 13> kRecordKeys = {{
     {"FileSound: ", &Command::fileSound, CommandFile::Kept::kPath},
 }};
 
+constexpr std::size_t kCodeKey = 0;  // "Code: " in kRecordKeys
 constexpr int kNameKept = CommandFile::Kept::kName;
 const QString kNameKey = QStringLiteral("Name: ");
 constexpr QLatin1StringView kNameKeyView("Name: ");
@@ -85,12 +86,16 @@ class Loader {
             const QLatin1StringView key(kRecordKeys[i].key);
             if (startsWithKey(text, key)) {
                 field(i, valueOf(text, key, kRecordKeys[i].kept));
+                if (i == kCodeKey) {
+                    noteCodeCut(text);
+                }
                 return;
             }
         }
     }
 
     int recordsLeftOut() const { return leftOut_; }
+    const QList<int>& slotsWithCodeCut() const { return codeCut_; }
 
   private:
     void name(const QString& value) {
@@ -119,6 +124,15 @@ class Loader {
         store(slot, key.field, key.field == &Command::commandCombination ? trimmed(value) : value);
     }
 
+    // A code the file holds longer than it keeps: the value read is cut.
+    void noteCodeCut(const QString& text) {
+        const QLatin1StringView key(kRecordKeys[kCodeKey].key);
+        if (valueOf(text, key, CommandFile::Kept::kCode + 1).size() >
+            valueOf(text, key, CommandFile::Kept::kCode).size()) {
+            codeCut_.append(counters_[kCodeKey]);
+        }
+    }
+
     int combinationCounter() const { return counters_[2]; }
 
     void store(int slot, Field field, const QString& value) {
@@ -131,19 +145,46 @@ class Loader {
     std::array<int, kRecordKeys.size()> counters_{};
     int leftOut_ = 0;
     int record_ = -1;  // slot of the command record being read
+    QList<int> codeCut_;
 };
+
+// A caption the tree can show for every record read without a name, so the user
+// sees it and can name it.
+void nameTheUnnamed(CommandTable& table, const Messages& messages) {
+    // Room for the number: the caption must come back whole after a save.
+    const QString placeholder =
+        TextCodec::cut(messages.text(Messages::Id::NoName), 0, kNameKept - 3);
+    int unnamed = 0;
+    for (int node = 0; node < table.nodeCount(); ++node) {
+        if (table.caption(node).isEmpty()) {
+            ++unnamed;
+            table.setCaption(node, unnamed == 1
+                                       ? placeholder
+                                       : placeholder + QLatin1Char(' ') + QString::number(unnamed));
+        }
+    }
+}
 
 }  // namespace
 
 namespace CommandFile {
 
-LoadReport load(const QStringList& lines, CommandTable& table) {
+LoadReport load(const QStringList& lines, CommandTable& table, const Messages& messages) {
     table.clear();
     Loader loader(table);
     for (const QString& line : lines) {
         loader.line(line);
     }
-    return {loader.recordsLeftOut()};
+    LoadReport report{loader.recordsLeftOut(), {}};
+    // The placeholders first: a command read without a name is named in a message as
+    // the tree shows it.
+    nameTheUnnamed(table, messages);
+    for (const int slot : loader.slotsWithCodeCut()) {
+        if (slot <= table.commandCount()) {  // a code line beyond the last record has no command
+            report.codesCut << table.caption(slot);
+        }
+    }
+    return report;
 }
 
 QStringList write(const CommandTable& table) {
@@ -175,7 +216,7 @@ FileResult loadFromFile(const QString& path, CommandTable& table, const Messages
         failed.notRegularFile = read.notRegularFile;
         return failed;
     }
-    return {true, QString(), load(*read.lines, table), read.encoding};
+    return {true, QString(), load(*read.lines, table, messages), read.encoding};
 }
 
 FileResult saveToFile(const QString& path, const CommandTable& table, TextCodec::Encoding original,
@@ -187,6 +228,21 @@ FileResult saveToFile(const QString& path, const CommandTable& table, TextCodec:
 QString leftOutMessage(const Messages& messages, const QString& path, int recordsLeftOut) {
     return messages.text(Messages::Id::CommandsLeftOut)
         .arg(path, QString::number(CommandTable::kMaxCommands), QString::number(recordsLeftOut));
+}
+
+QStringList loadNotices(const Messages& messages, const QString& path, const LoadReport& report) {
+    QStringList notices;
+    if (report.recordsLeftOut > 0) {
+        notices << leftOutMessage(messages, path, report.recordsLeftOut);
+    }
+    if (!report.codesCut.isEmpty()) {
+        const QString quote = QStringLiteral("\"");
+        const QString names =
+            quote + report.codesCut.join(quote + QStringLiteral(", ") + quote) + quote;
+        notices << messages.text(Messages::Id::CodesCutOnLoad)
+                       .arg(path, names, QString::number(Kept::kCode));
+    }
+    return notices;
 }
 
 }  // namespace CommandFile

@@ -30,11 +30,17 @@ inline constexpr int kHeldButton = 25;
 
 struct LoadReport {
     int recordsLeftOut = 0;  // command records beyond the table's 30 slots
+    // Tree captions of the commands whose code the file holds longer than it keeps:
+    // cut, the code no longer matches what the receiver sends.
+    QStringList codesCut;
 };
 
 // Replaces the table with the content of the lines. A key counts only at the start
-// of a line; its value is cut from the key's fixed column with the kept length.
-LoadReport load(const QStringList& lines, CommandTable& table);
+// of a line; its value is cut from the key's fixed column with the kept length. A
+// record without a name is shown in the tree under a placeholder caption (numbered
+// from the second on); its `name`, which lookups use, stays as read.
+LoadReport load(const QStringList& lines, CommandTable& table,
+                const Messages& messages = Messages::builtIn());
 
 // The lines that store the table; none when the tree holds no node.
 QStringList write(const CommandTable& table);
@@ -59,5 +65,8 @@ FileResult saveToFile(const QString& path, const CommandTable& table,
 
 // Message telling how many command records did not fit, naming the file.
 QString leftOutMessage(const Messages& messages, const QString& path, int recordsLeftOut);
+// What the user is told after a file loaded: records left out, codes cut; one
+// message each at most.
+QStringList loadNotices(const Messages& messages, const QString& path, const LoadReport& report);
 
 }  // namespace CommandFile

@@ -112,6 +112,21 @@ const std::vector<Messages::Definition>& Messages::definitions() {
          "To join the group %1: sudo usermod -aG %1 $USER, then log out and in again."},
         {Id::ReceiverNotSet, "ReceiverNotSet",
          "Receiver: no port; its settings are not whole numbers"},
+        // Said once per load: %1 the file, %2 the commands, %3 the characters kept.
+        {Id::CodesCutOnLoad, "CodesCutOnLoad",
+         "%1: the codes of %2 are longer than the %3 characters a command file keeps; they "
+         "were cut and no longer match their buttons. Teach these commands again."},
+        // The tree caption of a command read without a name; later ones get a number.
+        {Id::NoName, "NoName", "(no name)"},
+        // Both shown below the reading failure, which names the file and the reason.
+        {Id::SettingsUnread, "SettingsUnread",
+         "The settings start from their defaults; the file is not written over unless "
+         "settings changed in the settings dialog are saved."},
+        {Id::SettingsNotWritten, "SettingsNotWritten",
+         "The settings were not saved over this file; move it away to save them."},
+        {Id::TimerCommandMissing, "TimerCommandMissing",
+         "The timer did not run \"%2\": %1 holds no command of that name. The timer is "
+         "switched off."},
     };
     return all;
 }

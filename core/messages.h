@@ -66,6 +66,11 @@ class Messages {
         ReceiverNoPermission,
         ReceiverJoinGroup,
         ReceiverNotSet,
+        CodesCutOnLoad,
+        NoName,
+        SettingsUnread,
+        SettingsNotWritten,
+        TimerCommandMissing,
     };
     struct Definition {
         Id id;

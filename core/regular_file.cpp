@@ -3,10 +3,11 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 
 namespace RegularFile {
 
-Opened openOnDisk(const QString& path, QFile& file) {
+Opened openOnDisk(const QString& path, QFile& file, QString& reason) {
     const QByteArray name = QFile::encodeName(path);
     struct stat status {};
     if (::stat(name.constData(), &status) != 0) {
@@ -17,7 +18,11 @@ Opened openOnDisk(const QString& path, QFile& file) {
     }
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        return Opened::Missing;
+        if (errno == ENOENT) {
+            return Opened::Missing;  // gone since it was looked at
+        }
+        reason = qt_error_string(errno);
+        return Opened::Unreadable;
     }
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(fd);

@@ -8,10 +8,12 @@
 // change its modem lines and a pipe's writer would be woken or waited for.
 namespace RegularFile {
 
-enum class Opened { Yes, Missing, NotRegular };
+// Unreadable: a regular file that is there but does not open (no permission).
+enum class Opened { Yes, Missing, NotRegular, Unreadable };
 
 // Opens `path` into `file` (read only) when it is a regular file; the open itself
-// does not wait, and what it opened is looked at again.
-Opened openOnDisk(const QString& path, QFile& file);
+// does not wait, and what it opened is looked at again. `reason` takes the system's
+// words when the file is Unreadable.
+Opened openOnDisk(const QString& path, QFile& file, QString& reason);
 
 }  // namespace RegularFile

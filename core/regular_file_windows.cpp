@@ -31,7 +31,7 @@ bool deviceName(const QString& path) {
 
 // Windows: a device (a serial port, NUL) is no file the folder lists, and the open
 // does not wait; what was opened must be a file on a disk.
-Opened openOnDisk(const QString& path, QFile& file) {
+Opened openOnDisk(const QString& path, QFile& file, QString& reason) {
     if (deviceName(path)) {
         return Opened::NotRegular;
     }
@@ -47,7 +47,12 @@ Opened openOnDisk(const QString& path, QFile& file) {
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
-        return Opened::Missing;
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+            return Opened::Missing;  // gone since it was looked at
+        }
+        reason = qt_error_string(int(error));
+        return Opened::Unreadable;
     }
     if (GetFileType(handle) != FILE_TYPE_DISK) {
         CloseHandle(handle);

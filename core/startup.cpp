@@ -5,17 +5,20 @@
 #include "core/command_file.h"
 #include "core/number_text.h"
 #include "core/text_file.h"
+#include "core/user_messages.h"
 
 namespace {
 
+// A settings file that cannot be read counts as one without keys: every setting takes
+// its default. One that is there is not written over with them (see AppState).
 bool readSettings(AppState& state, StartupResult& result, ErrorReporter& errors) {
     const TextFile::ReadResult file = TextFile::read(state.settingsPath(), state.messages);
     if (!file.lines) {
-        errors.report(file.error);
-        return false;
+        errors.report(UserMessages::settingsUnread(state.messages, file.error));
+        state.settingsFileUnread = !file.missing;
     }
-    const SettingsFile::ReadResult read =
-        SettingsFile::read(*file.lines, SettingsRecord::defaults(state.settings.language));
+    const SettingsFile::ReadResult read = SettingsFile::read(
+        file.lines.value_or(QStringList()), SettingsRecord::defaults(state.settings.language));
     for (const QString& error : read.errors) {
         errors.report(error);
     }
@@ -24,7 +27,7 @@ bool readSettings(AppState& state, StartupResult& result, ErrorReporter& errors)
     state.settingsEncoding = file.encoding;
     result.geometry = read.geometry;
     state.commandFilePath = Startup::commandFileOf(state.settings.loadFile, state.programFolder);
-    return true;
+    return file.lines.has_value();
 }
 
 void loadCommandFile(AppState& state, ErrorReporter& errors) {
@@ -43,9 +46,9 @@ void loadCommandFile(AppState& state, ErrorReporter& errors) {
         return;
     }
     state.adoptCommandFile(state.commandFilePath, loaded);
-    if (loaded.report.recordsLeftOut > 0) {
-        errors.report(CommandFile::leftOutMessage(state.messages, state.commandFilePath,
-                                                  loaded.report.recordsLeftOut));
+    for (const QString& notice :
+         CommandFile::loadNotices(state.messages, state.commandFilePath, loaded.report)) {
+        errors.report(notice);
     }
 }
 
@@ -63,9 +66,6 @@ QString commandFileOf(const QString& loadFile, const QString& programFolder) {
 StartupResult run(AppState& state, ErrorReporter& errors) {
     StartupResult result;
     result.settingsRead = readSettings(state, result, errors);
-    if (!result.settingsRead) {
-        return result;
-    }
     loadCommandFile(state, errors);
     result.port = PortSettings::fromSettings(state.settings);
     if (!result.port) {

@@ -11,7 +11,7 @@
 // serial port settings and the recognition interval, in that order. Every failure
 // is reported once and the sequence goes on with what it has.
 struct StartupResult {
-    bool settingsRead = false;
+    bool settingsRead = false;  // false: the settings are the defaults, said
     SettingsFile::ReadGeometry geometry;
     std::optional<PortSettings> port;  // empty: the settings error was shown
     int recognitionIntervalMs = 100;   // the recognition timer's built-in interval

@@ -21,12 +21,12 @@ using RegularFile::Opened;
 // change its modem lines) nor a named pipe's writer woken; the open itself does not
 // wait (a pipe put in the file's place meanwhile) and what it opened is looked at
 // again. Built-in resources are read as they are.
-Opened openRegular(const QString& path, QFile& file) {
+Opened openRegular(const QString& path, QFile& file, QString& reason) {
     if (path.startsWith(QLatin1Char(':'))) {
         file.setFileName(path);
         return file.open(QIODevice::ReadOnly) ? Opened::Yes : Opened::Missing;
     }
-    return RegularFile::openOnDisk(path, file);
+    return RegularFile::openOnDisk(path, file, reason);
 }
 
 // `size` is the length the file system tells; empty when it tells none (a pipe) or
@@ -46,11 +46,17 @@ ReadResult refused(const QString& path, std::optional<qint64> size, const Messag
 
 ReadResult read(const QString& path, const Messages& messages) {
     QFile file;
-    switch (openRegular(path, file)) {
+    QString reason;
+    switch (openRegular(path, file, reason)) {
         case Opened::Yes:
             break;
-        case Opened::Missing:
-            return {std::nullopt, QStringLiteral("File not found: %1").arg(path)};
+        case Opened::Missing: {
+            ReadResult result{std::nullopt, QStringLiteral("File not found: %1").arg(path)};
+            result.missing = true;
+            return result;
+        }
+        case Opened::Unreadable:
+            return {std::nullopt, messages.text(Messages::Id::FileNotRead).arg(path, reason)};
         case Opened::NotRegular: {
             ReadResult result{std::nullopt, messages.text(Messages::Id::NotRegularFile).arg(path)};
             result.notRegularFile = true;

@@ -25,6 +25,7 @@ struct ReadResult {
     TextCodec::Encoding encoding = TextCodec::Encoding::Windows1251;
     bool tooLarge = false;        // refused for its size; `error` names the file and its size
     bool notRegularFile = false;  // a folder, a named pipe or a device, refused unread
+    bool missing = false;         // no file of that name
 };
 
 // `messages` words the failures; "File not found" stays as it is in every language.

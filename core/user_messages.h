@@ -33,6 +33,14 @@ inline QString cannotStart(const Messages& messages, const QString& commandLine,
     return reason.isEmpty() ? message : message + QLatin1Char('\n') + reason;
 }
 
+// A settings file that could not be read: at start, and when a save leaves it alone.
+inline QString settingsUnread(const Messages& messages, const QString& error) {
+    return error + QLatin1Char('\n') + messages.text(Messages::Id::SettingsUnread);
+}
+inline QString settingsNotWritten(const Messages& messages, const QString& error) {
+    return error + QLatin1Char('\n') + messages.text(Messages::Id::SettingsNotWritten);
+}
+
 // Said when a port did not open and the link looks for its missing device.
 inline QString receiverAwaited(const Messages& messages, const QString& device, int retryMs) {
     return messages.text(Messages::Id::ReceiverAwaited)

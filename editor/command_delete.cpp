@@ -7,14 +7,14 @@
 
 namespace CommandDelete {
 
-CommandTable withoutDeleted(const CommandTable& table) {
+CommandTable without(const CommandTable& table, int deleted) {
     CommandTable kept;
     if (!table.hasHeader()) {
         return kept;
     }
     kept.setHeader(table.caption(0));
     for (int node = 1; node <= table.commandCount(); ++node) {
-        if (table.slot(node).name.isEmpty()) {
+        if (node == deleted) {
             continue;
         }
         const int slot = kept.addCommand(table.caption(node));
@@ -57,9 +57,7 @@ Result deleteAndReload(const CommandTable& table, int slot, const QString& path,
         before = file.readAll();
     }
 
-    CommandTable marked = table;
-    marked.slot(slot).name.clear();
-    const CommandFile::FileResult saved = ops.save(path, withoutDeleted(marked), encoding);
+    const CommandFile::FileResult saved = ops.save(path, without(table, slot), encoding);
     if (!saved.ok) {
         return {false, saved.error, {}};
     }

@@ -6,14 +6,14 @@
 #include "core/command_file.h"
 #include "core/command_table.h"
 
-// Deleting a command: the command's `name` is emptied to mark it, the table is
-// written to the command file without every command whose `name` is empty, and the
+// Deleting a command: the table is written to the command file without it, and the
 // file is loaded back, which renumbers the commands that remain.
 namespace CommandDelete {
 
-// The table as the file will hold it: the header and the commands whose `name` is
-// not empty, in slot order, each with its tree caption and fields.
-CommandTable withoutDeleted(const CommandTable& table);
+// The table as the file will hold it: the header and every command but the one in
+// slot `deleted`, in slot order, each with its tree caption and fields. A command without a
+// name is kept like any other.
+CommandTable without(const CommandTable& table, int deleted);
 
 // The file operations a delete uses, and the messages that word their failures;
 // the operations are replaceable to test a failing step.

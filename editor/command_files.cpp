@@ -36,9 +36,8 @@ bool CommandFiles::load(const QString& path) {
     }
     state_.adoptCommandFile(path, loaded);
     state_.changed = false;
-    if (loaded.report.recordsLeftOut > 0) {
-        errors_.report(
-            CommandFile::leftOutMessage(state_.messages, path, loaded.report.recordsLeftOut));
+    for (const QString& notice : CommandFile::loadNotices(state_.messages, path, loaded.report)) {
+        errors_.report(notice);
     }
     return true;
 }
@@ -52,11 +51,22 @@ void CommandFiles::save() {
 }
 
 QString CommandFiles::writeSettings() {
+    if (state_.settingsFileUnread) {
+        // The defaults alone are no reason to replace what the user's file holds.
+        if (!state_.settingsChanged) {
+            return QString();
+        }
+        const TextFile::ReadResult now = TextFile::read(state_.settingsPath(), state_.messages);
+        if (!now.lines && !now.missing) {
+            return UserMessages::settingsNotWritten(state_.messages, now.error);
+        }
+    }
     const QStringList settings = SettingsFile::write(state_.settings, window_.geometry());
     const QString error =
         TextFile::write(state_.settingsPath(), settings, state_.settingsEncoding, state_.messages);
     if (error.isEmpty()) {
         state_.settingsChanged = false;
+        state_.settingsFileUnread = false;
     }
     return error;
 }

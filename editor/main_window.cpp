@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
@@ -16,6 +17,7 @@
 #include "core/program_identity.h"
 #include "core/startup.h"
 #include "core/user_messages.h"
+#include "core/window_grip.h"
 #include "editor/command_editor.h"
 #include "editor/command_files.h"
 #include "editor/command_runner.h"
@@ -279,6 +281,19 @@ void TForm1::applyGeometry(const StartupResult& startup) {
         TreeViewPanel->resize(*g.leftPanelW, TreeViewPanel->height());
     }
     rememberTreeWidth();
+    if (g.left || g.top) {
+        keepAGripOnScreen();
+    }
+}
+
+// A place stored on a screen that is gone, or typed by hand, would put the window
+// where no one can reach it.
+void TForm1::keepAGripOnScreen() {
+    QList<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        screens << screen->availableGeometry();
+    }
+    move(WindowGrip::kept(pos(), size(), screens));
 }
 
 // A load selects the header, which counts as a selection change. A learning

@@ -137,6 +137,7 @@ class TForm1 : public QMainWindow {
     void sayRemoteRunsFromTray();
     void runStartup();
     void applyGeometry(const struct StartupResult& startup);
+    void keepAGripOnScreen();
     void applyMenuEnabling();
     void rememberTreeWidth();
     void SplitterMoved();

@@ -42,10 +42,23 @@ TNameDialog::TNameDialog(const Texts& texts, QWidget* parent) : QDialog(parent) 
 
     connect(Button1, &QPushButton::clicked, this, &TNameDialog::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TNameDialog::Button2Click);
+    connect(Edit1, &QLineEdit::textChanged, this, &TNameDialog::enableOk);
+    enableOk();
+}
+
+// A node without a visible name could not be told from the others in the tree.
+bool TNameDialog::hasName() const {
+    return !Edit1->text().trimmed().isEmpty();
+}
+
+void TNameDialog::enableOk() {
+    Button1->setEnabled(hasName());
 }
 
 void TNameDialog::Button1Click() {
-    accept();
+    if (hasName()) {
+        accept();
+    }
 }
 
 void TNameDialog::Button2Click() {

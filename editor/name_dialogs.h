@@ -8,7 +8,8 @@ class QPushButton;
 
 // The small modal dialogs that name a header or a command: a label, the text field
 // Edit1 and the buttons OK (Button1) and Cancel (Button2). Each is created once and
-// reused, so Edit1 keeps the last text entered in it.
+// reused, so Edit1 keeps the last text entered in it. OK is off while Edit1 holds no
+// visible character.
 class TNameDialog : public QDialog {
     Q_OBJECT
   public:
@@ -21,7 +22,7 @@ class TNameDialog : public QDialog {
     };
     TNameDialog(const Texts& texts, QWidget* parent);
 
-    void Button1Click();  // OK
+    void Button1Click();  // OK; only with a name that is not blank
     void Button2Click();  // Cancel, like the window's close box
 
     // The name in Edit1.
@@ -31,6 +32,9 @@ class TNameDialog : public QDialog {
     QString cancelCaption() const;
 
   private:
+    bool hasName() const;
+    void enableOk();
+
     QLabel* Label1;
     QLineEdit* Edit1;
     QPushButton* Button1;

@@ -406,28 +406,43 @@ void Reception::Timer5Timer() {
     }
     state_.adoptCommandFile(path, loaded);
     state_.changed = false;  // the table on screen is the file's now
-    if (loaded.report.recordsLeftOut > 0) {
-        errors_.report(
-            CommandFile::leftOutMessage(state_.messages, path, loaded.report.recordsLeftOut));
+    for (const QString& notice : CommandFile::loadNotices(state_.messages, path, loaded.report)) {
+        errors_.report(notice);
     }
     host_.commandFileLoaded();
 
-    // The last slot with the name wins. Without one the timer stays armed, and the
-    // file is loaded and searched again at the next interval.
-    const int nodes = state_.table.nodeCount();
-    for (int slot = 0; slot < nodes; ++slot) {
-        const Command& command = state_.table.slot(slot);
-        if (command.name != state_.timerCommandName) {
-            continue;
-        }
-        Edit1.setText(command.code);
-        host_.resetTimerWindow();
-        state_.timerMinutesLeft = 0;
-        timer5_.setEnabled(false);
+    // The last command with the name wins. An empty name names no command: the
+    // header's name is empty too.
+    const int found = timerCommandSlot();
+    if (found < 0) {
+        // Said once: the timer is switched off rather than loading the file again at
+        // every interval.
+        errors_.report(state_.messages.text(Messages::Id::TimerCommandMissing)
+                           .arg(path, state_.timerCommandName));
+        endTimerAction();
+        return;
     }
+    Edit1.setText(state_.table.slot(found).code);
+    host_.resetTimerWindow();
+    state_.timerMinutesLeft = 0;
+    timer5_.setEnabled(false);
     if (Edit1.text().isEmpty()) {
         takeWaitingBytes();  // else the pass of the code takes them when it ends
     }
+}
+
+int Reception::timerCommandSlot() const {
+    const QString& name = state_.timerCommandName;
+    if (name.isEmpty()) {
+        return -1;
+    }
+    const QList<int> named = state_.table.findByName(name);
+    for (auto slot = named.crbegin(); slot != named.crend(); ++slot) {
+        if (*slot >= 1 && *slot <= state_.table.commandCount()) {
+            return *slot;
+        }
+    }
+    return -1;
 }
 
 // The window may ask the user, and the answer may wait: the remote's bytes wait in

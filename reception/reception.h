@@ -110,6 +110,8 @@ class Reception : public QObject {
     bool expiryMayLoad();
     // The timer action is over without running its command.
     void endTimerAction();
+    // The slot of the command the timer runs in the table loaded for it; -1: none.
+    int timerCommandSlot() const;
     // Bytes or presses that waited in the receiver while a pass or a question ran.
     void takeWaitingBytes();
     // Presses waiting in the press source, unless a pass runs.

@@ -270,6 +270,23 @@ TEST_F(FileMenu, SaveWritesTheCommandFileWhenTheSettingsCannotBeWritten) {
     EXPECT_EQ(errors.messages.size(), 1);
 }
 
+// Settings that could not be read at start are the defaults only: Save leaves the file
+// as it is unless the settings dialog changed them, and even then while the file does
+// not read, saying so.
+TEST_F(FileMenu, SaveLeavesASettingsFileThatCouldNotBeReadAsItIs) {
+    QFile ini(path("QUENDA.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly) && ini.write(QByteArray(1 << 21, '\n')) > 0);
+    ini.close();
+    state.settingsFileUnread = true;            // as the start-up leaves it
+    for (const bool changed : {false, true}) {  // true: the settings dialog's OK
+        state.settingsChanged = changed;
+        widget<QAction>(*form, "Nsave")->trigger();
+        EXPECT_EQ(readBytes("QUENDA.ini").size(), 1 << 21);
+        EXPECT_EQ(errors.messages.size(), changed ? 1 : 0);
+    }
+    EXPECT_TRUE(errors.messages.value(0).contains(QStringLiteral("not saved over this file")));
+}
+
 // Open replaces the table: unsaved edits are settled first, as when closing.
 TEST_F(FileMenu, OpenAsksAboutUnsavedChanges) {
     writeCommandFile("other.pci", QStringLiteral("Other"), {});

@@ -168,7 +168,9 @@ TEST(CommandFileLoad, ValuesAreCutToTheirKeptLengths) {
     whole.code = QString(74, QLatin1Char('D'));  // 25 received bytes
     whole.pause = QStringLiteral("15000");
     CommandTable table;
-    CommandFile::load(fileOf("Remote", {r.lines(), whole.lines()}), table);
+    // A code cut no longer matches its button: the load names its command.
+    EXPECT_EQ(CommandFile::load(fileOf("Remote", {r.lines(), whole.lines()}), table).codesCut,
+              QStringList{QString(50, QLatin1Char('n'))});
     const Command& c = table.slot(1);
     EXPECT_EQ(c.pause, QStringLiteral("12345"));
     EXPECT_EQ(c.file, QString(100, QLatin1Char('f')));
@@ -192,6 +194,21 @@ TEST(CommandFileLoad, ValuesAreCutToTheirKeptLengths) {
     EXPECT_TRUE(QString::fromUtf8(TextCodec::encodeLines(CommandFile::write(table)))
                     .contains(QStringLiteral("File: ") + QString(99, QLatin1Char('f')) + smile +
                               QStringLiteral("\r\n")));
+}
+
+// A record without a name shows under a placeholder in the interface language; the
+// name lookups use stays empty until a save writes the caption.
+TEST(CommandFileLoad, RecordsWithoutANameShowUnderAPlaceholder) {
+    Record a = numbered(1), b = numbered(2);
+    a.name.clear();
+    Messages russian;
+    russian.set(Messages::Id::NoName, QStringLiteral("(без имени)"));
+    CommandTable table;
+    CommandFile::load(fileOf(QString(), {a.lines(), b.lines(), a.lines()}), table, russian);
+    EXPECT_EQ(table.caption(0), QStringLiteral("(без имени)"));
+    EXPECT_EQ(table.caption(3), QStringLiteral("(без имени) 3"));
+    EXPECT_EQ(table.slot(1).name, QString());
+    EXPECT_TRUE(CommandFile::write(table).contains(QStringLiteral("Name: (без имени) 2")));
 }
 
 TEST(CommandFileLoad, CombinationIsTrimmedButACodeKeepsItsLeadingBlank) {

@@ -157,17 +157,37 @@ TEST_F(StartupTest, MissingKeysTakeDefaultsAtStartUp) {
     EXPECT_EQ(state.table.commandCount(), 1);
 }
 
-TEST_F(StartupTest, TooManyCommandsAreReportedNamingTheFile) {
+TEST_F(StartupTest, TooManyCommandsAndCodesTooLongAreReportedNamingTheFile) {
     QStringList lines{"Name: Big", ""};
     for (int n = 1; n <= 31; ++n) {
         lines << QStringLiteral("Name: C%1").arg(n) << QStringLiteral("Code: %1").arg(n) << "";
     }
+    lines[3] = QStringLiteral("Code:") + QStringLiteral(" 4A").repeated(26);  // C1's: 78
     ASSERT_EQ(TextFile::write(remotePath, lines), QString());
     writeSettings({});
     Startup::run(state, errors);
     EXPECT_EQ(state.table.commandCount(), 30);
-    EXPECT_EQ(errors.messages,
-              QStringList{CommandFile::leftOutMessage(state.messages, remotePath, 1)});
+    ASSERT_EQ(errors.messages.size(), 2);
+    EXPECT_EQ(errors.messages[0], CommandFile::leftOutMessage(state.messages, remotePath, 1));
+    EXPECT_TRUE(errors.messages[1].startsWith(remotePath + ": the codes of \"C1\" are"))
+        << errors.messages[1].toStdString();
+}
+
+// A settings file too large to read, or a folder in its place, counts as one without
+// keys: the start goes on with the defaults, and the message names the file.
+TEST_F(StartupTest, AnUnreadableSettingsFileGivesTheDefaultsAndIsNamed) {
+    const QString settings = state.settingsPath();
+    for (const bool folder : {false, true}) {
+        errors.messages.clear();
+        ASSERT_TRUE(folder ? QFile::remove(settings) && QDir().mkdir(settings)
+                           : TestFiles::writeBytes(settings, QByteArray(1 << 21, '\n')));
+        const StartupResult result = Startup::run(state, errors);
+        ASSERT_EQ(errors.messages.size(), 1) << errors.messages.join('\n').toStdString();
+        EXPECT_TRUE(errors.messages[0].contains(settings + QStringLiteral(" was not read")));
+        EXPECT_TRUE(state.settingsFileUnread);
+        EXPECT_EQ(state.settings, SettingsRecord::defaults(QStringLiteral("English")));
+        EXPECT_EQ(result.recognitionIntervalMs, 100);
+    }
 }
 
 TEST(FirstStart, CreatesSettingsInTheLocaleLanguageAndALoadableSample) {

@@ -119,11 +119,21 @@ TEST(StartUp, ShowsTheCommandFileNamedInTheSettings) {
     EXPECT_FALSE(maps.contains("libsndfile")) << "the sound file library is loaded";
 }
 
+// The first copy's stored place lies off the 1280 x 800 screen (a screen that is
+// gone): with no window manager to move it, the program keeps a grip of its window,
+// the top strip, on the screen.
 TEST(SingleInstance, SecondCopyExitsAtOnceWithoutAWindow) {
     Desktop desktop;
+    files::Settings offScreen;
+    offScreen.left = 3000;
+    offScreen.top = -2000;
+    desktop.home().writeSettings(offScreen, QString());
     Quenda first(desktop.home(), desktop.environment());
     const auto window = first.waitForMainWindow(desktop.x());
     ASSERT_TRUE(window) << first.process().standardError().toStdString();
+    const QRect& placed = window->rect;
+    EXPECT_TRUE(placed.left() <= 1280 - 100 && placed.top() >= 0 && placed.top() < 800 - 30)
+        << placed.x() << "," << placed.y();
 
     desktop.x().watchWindowCreation();
     Quenda second(desktop.home(), desktop.environment());

@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "core/command_file.h"
 #include "core/dialog_placement.h"
@@ -156,6 +157,27 @@ TEST_F(EditingTest, RenameChangesOnlyTheTreeCaption) {
     EXPECT_EQ(fileCaptions(path(QStringLiteral("abc.pci"))),
               (QStringList{"Remote", "A", "E", "C"}));
     EXPECT_FALSE(state.changed);
+}
+
+// A blank name would give a node nobody can tell apart: OK is off, and neither its
+// click nor Enter closes the dialog.
+TEST_F(EditingTest, NameDialogsRefuseABlankName) {
+    startWithABC();
+    clickNode(2);
+    for (const char* item : {"Nnco", "N8"}) {  // new command, rename
+        prompts.whileShown = [](QDialog& dialog) {
+            QTimer::singleShot(0, &dialog, [&dialog] {
+                widget<QLineEdit>(dialog, "Edit1")->setText(QStringLiteral("  "));
+                QTest::mouseClick(widget<QPushButton>(dialog, "Button1"), Qt::LeftButton);
+                QTest::keyClick(widget<QLineEdit>(dialog, "Edit1"), Qt::Key_Return);
+                EXPECT_TRUE(dialog.isVisible());
+                dialog.reject();
+            });
+            dialog.exec();
+        };
+        widget<QAction>(*form, item)->trigger();
+    }
+    EXPECT_EQ(treeCaptions(), (QStringList{"Remote", "A", "B", "C"}));
 }
 
 TEST_F(EditingTest, DeleteAsksThenWritesAndReloads) {

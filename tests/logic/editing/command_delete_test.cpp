@@ -46,17 +46,21 @@ class CommandDeleteTest : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(CommandDeleteTest, CommandsWithAnEmptyNameAreLeftOutTooAndRenamesTakeHold) {
+// Only the selected command goes: one read without a name stays, under the
+// placeholder it is shown with.
+TEST_F(CommandDeleteTest, OnlyTheSelectedCommandGoesAndRenamesTakeHold) {
     CommandTable table = tableOf({"A", "B", "C", "D"});
-    table.slot(4).name.clear();                // created with an empty text
+    table.slot(4).name.clear();  // read from a file without a name
+    table.setCaption(4, QString());
     table.setCaption(3, QStringLiteral("E"));  // renamed, never saved
     const CommandDelete::Result result =
         CommandDelete::deleteAndReload(table, 1, path("new.pci"));  // no file yet
     ASSERT_TRUE(result.ok);
-    EXPECT_EQ(captionsOf(result.table), (QStringList{"Remote", "B", "E"}));
+    EXPECT_EQ(captionsOf(result.table), (QStringList{"Remote", "B", "E", "(no name)"}));
     EXPECT_EQ(result.table.slot(2).name, QStringLiteral("E"));
     EXPECT_EQ(result.table.slot(2).file, QStringLiteral("/usr/bin/c"));  // fields move along
-    EXPECT_EQ(result.table.slot(3), Command());
+    EXPECT_EQ(result.table.slot(3).file, QStringLiteral("/usr/bin/d"));
+    EXPECT_EQ(result.table.slot(4), Command());
     EXPECT_EQ(table.slot(1).name, QStringLiteral("A"));  // the caller's table is untouched
 }
 

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <tuple>
+
 #include "core/dialog_placement.h"
+#include "core/window_grip.h"
 #include "support/print_qt.h"
 
 using namespace EditingRules;
@@ -28,6 +32,23 @@ TEST(DialogPlacement, CentredAcrossAndTwentyPixelsBelowTheMiddle) {
     // A dialog larger than the window: the negative halves are cut toward zero, not down.
     EXPECT_EQ(DialogPlacement::over({100, 100, 101, 101}, {172, 93}),
               QPoint(100 - 35, 100 + 4 + 20));
+}
+
+// A 654 x 442 window read from the settings, over a 1024 x 768 screen whose panel
+// takes the bottom 32 pixels, alone or with a second screen on its right.
+TEST(WindowGrip, AWindowOffEveryScreenMovesTheShortestWayUntilItsTopStripShows) {
+    const QRect one(0, 0, 1024, 736), right(1024, 0, 1280, 1024);
+    const std::tuple<QPoint, QList<QRect>, QPoint> cases[] = {
+        {{-554, 706}, {one}, {-554, 706}},          // 100 x 30 of the top strip show
+        {{-555, 707}, {one}, {-554, 706}},          // a pixel short each way
+        {{300, -20}, {one}, {300, 0}},              // the title bar above the screen
+        {{5000, 5000}, {one, right}, {2204, 994}},  // onto the nearer screen
+        {{INT_MAX, INT_MIN}, {one}, {924, 0}},      // no rectangle could hold these
+        {{5000, 5000}, {}, {5000, 5000}},           // no screen known: as stored
+    };
+    for (const auto& [stored, screens, kept] : cases) {
+        EXPECT_EQ(WindowGrip::kept(stored, {654, 442}, screens), kept) << stored.x();
+    }
 }
 
 TEST(CombinationBuilder, StopsAtThirtyElementsAndPassesTheTeens) {

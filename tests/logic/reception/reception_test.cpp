@@ -175,15 +175,21 @@ TEST_F(ReceptionTest, TimerExpiry) {
         timer5.setEnabled(true);
     };
 
-    arm(path, "Nobody");  // no such command: loaded, and the timer stays armed
-    reception.Timer5Timer();
-    EXPECT_TRUE(timer5.enabled() && reception.Edit1.text().isEmpty());
-    EXPECT_EQ(state.commandFilePath, path);
+    // No such command (an empty name names none, not even the header's): said once,
+    // and the timer is switched off instead of loading the file at every interval.
+    for (const QString& name : {QStringLiteral("Nobody"), QString()}) {
+        arm(path, name);
+        reception.Timer5Timer();
+        EXPECT_EQ(host.events, (QStringList{"may replace", "loaded", "timer 0"}));
+        EXPECT_FALSE(timer5.enabled() || !reception.Edit1.text().isEmpty());
+        ASSERT_EQ(errors.messages.size(), 1);
+        EXPECT_TRUE(errors.messages.takeFirst().contains(path + " holds no command"));
+    }
 
     arm(path, "Off");      // the last slot with the name wins, its code starts a pass
     state.changed = true;  // edits the user saved or discarded when asked
     reception.Timer5Timer();
-    EXPECT_EQ(host.events, (QStringList{"may replace", "loaded", "timer 0", "timer 0"}));
+    EXPECT_EQ(host.events, (QStringList{"may replace", "loaded", "timer 0"}));
     EXPECT_FALSE(state.changed) << "the table on screen is the file's";
     EXPECT_EQ(reception.Edit1.text(), " 43");
     EXPECT_FALSE(timer5.enabled());
