@@ -112,6 +112,10 @@ const std::vector<Messages::Definition>& Messages::definitions() {
          "To join the group %1: sudo usermod -aG %1 $USER, then log out and in again."},
         {Id::ReceiverNotSet, "ReceiverNotSet",
          "Receiver: no port; its settings are not whole numbers"},
+        // A line of the receiver test window after the receiver sent without a pause.
+        {Id::BytesDropped, "BytesDropped",
+         "%1 bytes dropped: the receiver sent more without a pause than a remote does; each "
+         "burst keeps its first %2 bytes."},
     };
     return all;
 }

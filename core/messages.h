@@ -66,6 +66,7 @@ class Messages {
         ReceiverNoPermission,
         ReceiverJoinGroup,
         ReceiverNotSet,
+        BytesDropped,
     };
     struct Definition {
         Id id;
