@@ -5,7 +5,10 @@
 // presses a button after a short quiet and times it to its command's effect (a line
 // appended to a file).
 //
-//   flood_bench [seconds] [kB per second] [quiet ms]     (5, 240 and 200 unless given)
+//   flood_bench [seconds] [kB per second] [quiet ms] [window]
+//
+// 5 s, 240 kB/s and 200 ms unless given; "window" opens the receiver test window
+// first (from the tray icon's menu), as a user who looks into a noisy receiver does.
 #include <sys/stat.h>
 #include <QFile>
 #include <algorithm>
@@ -17,6 +20,8 @@
 
 #include "program_run.h"
 #include "support/rig/pty.h"
+#include "support/rig/user.h"
+#include "support/rig/x11.h"
 
 namespace {
 
@@ -33,12 +38,31 @@ int linesIn(const QString& path) {
     return int(rig::readFile(path).count('\n'));
 }
 
+// The tray icon's menu, its third item.
+bool openTestWindow(bench::ProgramRun& run) {
+    rig::Desktop& desktop = run.desktop();
+    const std::vector<rig::XWindowInfo> icons =
+        desktop.x().dockedTrayIcons(QStringLiteral("quenda"));
+    if (icons.empty()) {
+        return false;
+    }
+    rig::User user(desktop.environment(), run.home().workDir());
+    if (!user.clickToOpen(icons.front().rect.center(), 3)) {
+        return false;
+    }
+    user.keys({"Down", "Down", "Down", "Return"});
+    return rig::waitUntil(
+        [&] { return !desktop.x().topLevelsTitled(QStringLiteral("Receiver test"), true).empty(); },
+        milliseconds(5000));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const double seconds = argc > 1 ? std::max(1.0, std::atof(argv[1])) : 5.0;
     const int kBPerSecond = argc > 2 ? std::max(1, std::atoi(argv[2])) : 240;
     const int quietMs = argc > 3 ? std::max(0, std::atoi(argv[3])) : 200;
+    const bool window = argc > 4 && QByteArray(argv[4]) == "window";
     try {
         rig::PseudoTerminal receiver;
         const QString counter = QStringLiteral("/tmp/flood-bench-%1").arg(getpid());
@@ -54,6 +78,10 @@ int main(int argc, char** argv) {
             return 1;
         }
         const pid_t pid = run.pid();
+        if (window && !openTestWindow(run)) {
+            std::fprintf(stderr, "the receiver test window did not open\n");
+            return 1;
+        }
         // One press first, so the idle figure includes what a command start leaves.
         receiver.send("ABC");
         rig::waitUntil([&] { return linesIn(counter) == 1; }, milliseconds(5000));
@@ -100,8 +128,10 @@ int main(int argc, char** argv) {
         QFile::remove(script);
 
         std::printf("Machine: %s\n", bench::machine().constData());
-        std::printf("Flood: %ld kB written in %.1f s (%.0f kB/s asked %d)\n", written / 1000,
-                    floodMs / 1000, double(written) / floodMs, kBPerSecond);
+        std::printf(
+            "Flood: %ld kB written in %.1f s (%.0f kB/s asked %d), receiver test window %s\n",
+            written / 1000, floodMs / 1000, double(written) / floodMs, kBPerSecond,
+            window ? "open" : "closed");
         std::printf(
             "Resident memory: idle %ld kB, peak during the flood %ld kB (%+ld), "
             "1 s after %ld kB (%+ld), 5 s after %ld kB (%+ld)\n",

@@ -342,13 +342,17 @@ bool Reception::runCombination() {
 }
 
 // A moment that comes with no burst. Bursts that wait for their pass are taken first,
-// so a repeat that came is not missed for a press that ended.
+// so a repeat that came is not missed for a press that ended: by the pass they
+// started, which comes the recognition interval after their first byte, as every
+// pass does; a pass run now could cut a burst whose last bytes are still on the way.
 void Reception::heldButtonTimer() {
     if (passRunning_) {
         return;  // the pass sets the timer again when it ends
     }
     if (!Edit1.text().isEmpty()) {
-        Timer1Timer();
+        if (!timer1_.enabled()) {
+            Timer1Timer();
+        }
         return;
     }
     beginPass();

@@ -391,6 +391,19 @@ TEST_F(ReceptionTest, BurstsKeepTheirTimesAndHeldButtonsFollowTheirChoice) {
     now += 500;
     reception.Timer1Timer();
     EXPECT_EQ(host.events, (QStringList{"log  41 42", "dispatch 5", "feedback 5"}));
+
+    // A press that begins as the press before it ends (its deadline comes between the
+    // bytes of the burst) is still cut whole, by the pass its first byte started.
+    host.events.clear();
+    now += 248;
+    reception.receiveBytes("A");
+    now += 2;
+    reception.heldButtonTimer();
+    now += 1;
+    reception.receiveBytes("B");
+    now += 100;
+    reception.Timer1Timer();
+    EXPECT_EQ(host.events, (QStringList{"log  41 42", "dispatch 5", "feedback 5"}));
 }
 
 // A receiver that sends far more than a remote (noise at 240 kB/s, read every 10 ms,
