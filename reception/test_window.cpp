@@ -61,20 +61,18 @@ void TTestF::appendCode(const QString& code) {
         writeLine(code);
         return;
     }
-    waiting_ << code;
-    waitingCharacters_ += code.size() + 1;
-    while ((waiting_.size() > kKeptLines || waitingCharacters_ > kKeptCharacters) &&
-           waiting_.size() > 1) {
-        waitingCharacters_ -= waiting_.constFirst().size() + 1;
-        waiting_.removeFirst();
+    waiting_ += code;
+    waiting_ += QLatin1Char('\n');
+    ++waitingLines_;
+    while ((waitingLines_ > kKeptLines || waiting_.size() > kKeptCharacters) && waitingLines_ > 1) {
+        waiting_.remove(0, waiting_.indexOf(QLatin1Char('\n')) + 1);
+        --waitingLines_;
     }
 }
 
 QStringList TTestF::lines() const {
-    if (!isVisible()) {
-        return waiting_;
-    }
-    const QString text = RichEdit1->toPlainText();
+    const QString text =
+        isVisible() ? RichEdit1->toPlainText() : waiting_.chopped(!waiting_.isEmpty());
     return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
 }
 
@@ -90,7 +88,7 @@ void TTestF::writeLine(const QString& code) {
 
 void TTestF::showEvent(QShowEvent* event) {
     waiting_.clear();
-    waitingCharacters_ = 0;
+    waitingLines_ = 0;
     RichEdit1->clear();
     QDialog::showEvent(event);
 }

@@ -10,7 +10,7 @@ class QPushButton;
 // received bytes, so the user can see that the receiver works and what it sends.
 // The lines are collected whether the window is shown or not (the last 1,000 of
 // them), and each showing starts with an empty box. While the window is hidden the
-// lines wait in a plain list, not in the box: a recognition pass never waits for the
+// lines wait in a plain text, not in the box: a recognition pass never waits for the
 // layout of a box that nobody sees, and a line laid out in a box costs ten times
 // its text, which a program that lives in the tray would carry for nothing.
 //
@@ -44,6 +44,8 @@ class TTestF : public QDialog {
     // Puts a line into the box, then keeps the latest that fit.
     void writeLine(const QString& code);
 
-    QStringList waiting_;
-    qsizetype waitingCharacters_ = 0;  // as the box counts them: each line and its end
+    // One text, each line ended by a line feed, as the box counts its characters: a
+    // string of its own for each line would cost more than most lines hold.
+    QString waiting_;
+    qsizetype waitingLines_ = 0;
 };
