@@ -43,7 +43,7 @@ Reception::Reception(AppState& state, IntervalTimer& timer1, IntervalTimer& time
     // Bytes waiting for their pass: the pass tells the flood after their code.
     connect(&floodTimer_, &QTimer::timeout, this, [this] {
         if (!passRunning_ && Edit1.text().isEmpty()) {
-            tellDropped(Edit1.takeDroppedFlood(clock_(), burstRule().gapMs));
+            tellDropped(Edit1.takeDroppedFlood(clock_(), burstRule().lengthMs));
         }
     });
     // Enabling a running timer changes nothing, so every byte of a burst that arrives
@@ -173,7 +173,7 @@ void Reception::Timer1Timer() {
     }
     // What the time has brought since: a long press reached, a press over. While
     // learning, or after a failed dispatch or a table switch, nothing more runs.
-    tellDropped(Edit1.takeDroppedFlood(now, burstRule().gapMs));
+    tellDropped(Edit1.takeDroppedFlood(now, burstRule().lengthMs));
     const QList<HeldButton::Step> due = held_.elapse(now);
     if (goesOn && !state_.tableWasSwitched() && !state_.learning()) {
         runSteps(due);
@@ -383,7 +383,7 @@ void Reception::endPass() {
     // A flood is told once the receiver has paused: by the next pass, or when none
     // comes, as bytes would have started one by then.
     if (Edit1.floodUntold()) {
-        floodTimer_.start(int(burstRule().gapMs) + 1);
+        floodTimer_.start(int(burstRule().lengthMs) + 1);
     }
     armHeldButtonTimer();
 

@@ -36,7 +36,7 @@ void ReceptionBuffer::appendBytes(QByteArrayView bytes, const SettingsRecord& se
     if (bytes.isEmpty()) {
         return;
     }
-    heard(at, rule.gapMs);
+    heard(at, rule.lengthMs);
     const Mark* last = marks_.isEmpty() ? nullptr : &marks_.last();
     const bool goesOn = last && !closed_ && last->serial && last->firstAt &&
                         at - last->lastAt < rule.gapMs && at - *last->firstAt < rule.lengthMs;
@@ -93,15 +93,15 @@ qsizetype ReceptionBuffer::keep(qsizetype count, qsizetype inBurst) {
     return kept;
 }
 
-void ReceptionBuffer::heard(qint64 at, qint64 gapMs) {
-    if (dropped_ > 0 && lastHeardAt_ && at - *lastHeardAt_ >= gapMs) {
+void ReceptionBuffer::heard(qint64 at, qint64 pauseMs) {
+    if (dropped_ > 0 && lastHeardAt_ && at - *lastHeardAt_ >= pauseMs) {
         droppedFlood_ += std::exchange(dropped_, 0);
     }
     lastHeardAt_ = at;
 }
 
-qint64 ReceptionBuffer::takeDroppedFlood(qint64 now, qint64 gapMs) {
-    if (dropped_ > 0 && lastHeardAt_ && now - *lastHeardAt_ >= gapMs) {
+qint64 ReceptionBuffer::takeDroppedFlood(qint64 now, qint64 pauseMs) {
+    if (dropped_ > 0 && lastHeardAt_ && now - *lastHeardAt_ >= pauseMs) {
         droppedFlood_ += std::exchange(dropped_, 0);
     }
     return std::exchange(droppedFlood_, 0);

@@ -79,11 +79,11 @@ class ReceptionBuffer : public QObject {
     // repeat or not by the source.
     void appendCode(const QString& code, qint64 at, bool repeat);
 
-    // The bytes a flood lost, once the line has paused (`now` is `gapMs` or more after
+    // The bytes a flood lost, once the line has paused (`now` is `pauseMs` or more after
     // the last read) and no burst came after the pause to carry the count (as
     // droppedBefore); 0 while nothing was dropped or the line goes on. Taking them
     // resets the count.
-    qint64 takeDroppedFlood(qint64 now, qint64 gapMs);
+    qint64 takeDroppedFlood(qint64 now, qint64 pauseMs);
     // Bytes were dropped and are not told yet.
     bool floodUntold() const { return dropped_ > 0 || droppedFlood_ > 0; }
 
@@ -113,8 +113,9 @@ class ReceptionBuffer : public QObject {
     // How many of `count` bytes a burst that holds `inBurst` may take; the others are
     // counted as dropped.
     qsizetype keep(qsizetype count, qsizetype inBurst);
-    // A read at `at`: a flood is over when the line paused before it.
-    void heard(qint64 at, qint64 gapMs);
+    // A read at `at`: a flood is over when the line paused `pauseMs` before it (a
+    // whole burst's length: a flood may falter, a press follows a longer pause).
+    void heard(qint64 at, qint64 pauseMs);
     QString text_;
     QList<Mark> marks_;
     bool closed_ = false;

@@ -432,11 +432,13 @@ TEST_F(ReceptionTest, AFloodIsBoundedToldOncePerFloodAndThePressAfterItRuns) {
     };
     const auto toldLines = [&] { return host.events.filter(QStringLiteral("bytes dropped")); };
 
-    flood(1000);
+    flood(500);
+    now += 60;  // a flood may falter for less than an interval: it goes on
+    flood(500);
     EXPECT_TRUE(toldLines().isEmpty()) << "told only once the receiver pauses";
     EXPECT_EQ(host.only("log").size(), 10);
     now += 100;
-    QTest::qWait(100);
+    QTest::qWait(150);
     ASSERT_EQ(toldLines().size(), 1);
     EXPECT_TRUE(toldLines()[0].startsWith(told(10 * (24000 - 1024))))
         << toldLines()[0].toStdString();
@@ -444,7 +446,7 @@ TEST_F(ReceptionTest, AFloodIsBoundedToldOncePerFloodAndThePressAfterItRuns) {
 
     host.events.clear();
     flood(1000);
-    now += 60;
+    now += 110;  // a pause of a whole recognition interval
     reception.receiveBytes("ABC");
     now += 100;
     reception.Timer1Timer();
@@ -453,10 +455,10 @@ TEST_F(ReceptionTest, AFloodIsBoundedToldOncePerFloodAndThePressAfterItRuns) {
               (QStringList{toldLines()[0], "log  41 42 43", "dispatch 1", "feedback 1"}));
     EXPECT_TRUE(toldLines()[0].startsWith(told(10 * (24000 - 1024))));
 
-    // The flood's last 50 ms and the press wait for the same pass.
+    // The flood's last 50 ms and the press wait for the same (late) pass.
     host.events.clear();
     flood(950);
-    now += 60;
+    now += 110;
     reception.receiveBytes("ABC");
     now += 100;
     reception.Timer1Timer();

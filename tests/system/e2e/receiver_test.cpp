@@ -123,12 +123,13 @@ TEST(Receiver, AFloodIsToldOnceAndThePressAfterItRuns) {
 
     // Two seconds of 240 kB/s, in the pieces a USB adapter hands over.
     QByteArray noise(2400, Qt::Uninitialized);
+    const e2e::Clock::time_point began = e2e::Clock::now();
     for (int piece = 0; piece < 200; ++piece) {
         for (char& byte : noise) {
             byte = char(std::rand());
         }
         s.press(noise);
-        std::this_thread::sleep_for(10ms);
+        std::this_thread::sleep_until(began + (piece + 1) * 10ms);
     }
     std::this_thread::sleep_for(300ms);
     s.press("ABC");
