@@ -25,6 +25,7 @@ class ProgramRun {
     ProgramRun(const QString& device, const QByteArray& remote, const QList<QByteArray>& settings,
                int secondsToLive);
     rig::TestHome& home() { return desktop_.home(); }
+    rig::Desktop& desktop() { return desktop_; }
     // Whether it came up in the tray; its standard error otherwise.
     bool waitInTray();
     QByteArray errors() const;

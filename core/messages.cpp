@@ -127,6 +127,10 @@ const std::vector<Messages::Definition>& Messages::definitions() {
         {Id::TimerCommandMissing, "TimerCommandMissing",
          "The timer did not run \"%2\": %1 holds no command of that name. The timer is "
          "switched off."},
+        // A line of the receiver test window after the receiver sent without a pause.
+        {Id::BytesDropped, "BytesDropped",
+         "%1 bytes dropped: the receiver sent more without a pause than a remote does; each "
+         "burst keeps its first %2 bytes."},
     };
     return all;
 }

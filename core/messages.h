@@ -71,6 +71,7 @@ class Messages {
         SettingsUnread,
         SettingsNotWritten,
         TimerCommandMissing,
+        BytesDropped,
     };
     struct Definition {
         Id id;

@@ -83,7 +83,9 @@ void FdPressSource::closeDescriptor() {
 void FdPressSource::readAvailable() {
     const qsizetype before = waiting_.size();
     char buffer[4096];
-    while (fd_ >= 0) {
+    // A device that never runs dry (a wrong path, a file of endless bytes) must not
+    // hold the event loop: what is left is read when the notifier fires again.
+    for (int reads = 0; fd_ >= 0 && reads < kReadsPerTurn; ++reads) {
         const ssize_t got = ::read(fd_, buffer, sizeof buffer);
         if (got > 0) {
             for (const DecodedPress& press : decode(QByteArrayView(buffer, got))) {

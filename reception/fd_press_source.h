@@ -18,6 +18,8 @@ class FdPressSource : public PressSource {
 
     // Presses kept while nobody takes them; later ones are dropped.
     static constexpr qsizetype kMaxWaiting = 256;
+    // Reads of up to 4 kB at one turn of the event loop.
+    static constexpr int kReadsPerTurn = 16;
 
     bool open(const QString& path) override;
     void close() override;

@@ -39,6 +39,13 @@ Reception::Reception(AppState& state, IntervalTimer& timer1, IntervalTimer& time
     receiverState_.follow(link_);
     heldTimer_.setSingleShot(true);
     connect(&heldTimer_, &QTimer::timeout, this, &Reception::heldButtonTimer);
+    floodTimer_.setSingleShot(true);
+    // Bytes waiting for their pass: the pass tells the flood after their code.
+    connect(&floodTimer_, &QTimer::timeout, this, [this] {
+        if (!passRunning_ && Edit1.text().isEmpty()) {
+            tellDropped(Edit1.takeDroppedFlood(clock_(), burstRule().lengthMs));
+        }
+    });
     // Enabling a running timer changes nothing, so every byte of a burst that arrives
     // within the interval after the first one lands in the same pass.
     connect(&Edit1, &ReceptionBuffer::changed, this, [this] { timer1_.setEnabled(true); });
@@ -159,17 +166,29 @@ void Reception::Timer1Timer() {
     const QList<ReceptionBuffer::Burst> bursts = Edit1.bursts(now);
     bool goesOn = true;
     for (const ReceptionBuffer::Burst& read : bursts) {
+        tellDropped(read.droppedBefore);
         for (const ReceptionBuffer::Burst& burst : framesOf(read)) {
             goesOn = goesOn && takeBurst(burst);
         }
     }
     // What the time has brought since: a long press reached, a press over. While
     // learning, or after a failed dispatch or a table switch, nothing more runs.
+    tellDropped(Edit1.takeDroppedFlood(now, burstRule().lengthMs));
     const QList<HeldButton::Step> due = held_.elapse(now);
     if (goesOn && !state_.tableWasSwitched() && !state_.learning()) {
         runSteps(due);
     }
     endPass();
+}
+
+// One line in the receiver test window per flood, after its last code: a line per
+// pass would bury the codes the user is looking for.
+void Reception::tellDropped(qint64 dropped) {
+    if (dropped > 0) {
+        host_.logCode(state_.messages.text(Messages::Id::BytesDropped)
+                          .arg(dropped)
+                          .arg(ReceptionBuffer::kMaxBurstBytes));
+    }
 }
 
 // False when the pass ends here: a dispatch failed or the table is another one now.
@@ -323,13 +342,17 @@ bool Reception::runCombination() {
 }
 
 // A moment that comes with no burst. Bursts that wait for their pass are taken first,
-// so a repeat that came is not missed for a press that ended.
+// so a repeat that came is not missed for a press that ended: by the pass they
+// started, which comes the recognition interval after their first byte, as every
+// pass does; a pass run now could cut a burst whose last bytes are still on the way.
 void Reception::heldButtonTimer() {
     if (passRunning_) {
         return;  // the pass sets the timer again when it ends
     }
     if (!Edit1.text().isEmpty()) {
-        Timer1Timer();
+        if (!timer1_.enabled()) {
+            Timer1Timer();
+        }
         return;
     }
     beginPass();
@@ -357,6 +380,11 @@ void Reception::endPass() {
     Edit1.setText(QString());
     timer1_.setEnabled(false);
     passRunning_ = false;
+    // A flood is told once the receiver has paused: by the next pass, or when none
+    // comes, as bytes would have started one by then.
+    if (Edit1.floodUntold()) {
+        floodTimer_.start(int(burstRule().lengthMs) + 1);
+    }
     armHeldButtonTimer();
 
     if (expiryWaiting_) {

@@ -87,6 +87,8 @@ class Reception : public QObject {
     void receiverGone();
 
   private:
+    // Logs how many bytes a flood lost, if any.
+    void tellDropped(qint64 dropped);
     // One burst of a pass: logged, learned, or a moment of a press.
     bool takeBurst(const ReceptionBuffer::Burst& burst);
     // Runs the commands of each moment; false when a dispatch failed.
@@ -130,6 +132,7 @@ class Reception : public QObject {
     ReceiverState receiverState_;
     HeldButton held_;
     QTimer heldTimer_;
+    QTimer floodTimer_;  // tells a flood when no pass follows it
     std::function<qint64()> clock_;
     QString heldFrame_;                  // the bytes' text of the held button's last burst
     qint64 passBegan_ = 0;               // the port has not been read since

@@ -80,6 +80,7 @@ bool SerialDevice::open(const PortSettings& settings) {
     serial.setStopBits(stopBits);
     serial.setParity(QSerialPort::NoParity);
     serial.setFlowControl(QSerialPort::NoFlowControl);
+    serial.setReadBufferSize(kMaxWaiting);
     return serial.open(QIODevice::ReadOnly);
 }
 

@@ -33,7 +33,10 @@ class SerialDevice : public QObject {
     // Takes in what the system holds for the port now, without waiting, so that
     // bytesAvailable() counts it.
     void fetchWaiting();
-    // Received bytes waiting to be taken, and taking all of them.
+    // Received bytes waiting to be taken, and taking all of them. What waits is
+    // bounded: while the program does not take them, later bytes stay with the system,
+    // which drops them once its own buffer is full.
+    static constexpr qint64 kMaxWaiting = 64 * 1024;
     qint64 bytesAvailable() const;
     QByteArray readAll();
 

@@ -126,6 +126,9 @@ bool SerialDevice::Port::readOnce(DWORD& failure, qsizetype& added) {
         bytes.resize(1 + qsizetype(more));
     }
     const QMutexLocker lock(&mutex);
+    // While the GUI thread does not take them (a pass runs), what the port sends beyond
+    // the bound is dropped, as the system does with a full buffer.
+    bytes.truncate(qMax<qsizetype>(0, qMin(bytes.size(), kMaxWaiting - received.size())));
     received += bytes;
     added = bytes.size();
     return true;

@@ -49,10 +49,6 @@ TTestF::TTestF(QWidget* parent) : QDialog(parent) {
 
     resize(kWidth, kHeight);
     layoutControls();
-
-    pendingTimer_.setSingleShot(true);
-    pendingTimer_.setInterval(0);
-    connect(&pendingTimer_, &QTimer::timeout, this, &TTestF::writePending);
 }
 
 int TTestF::NTestIRClick(const QWidget& mainWindow) {
@@ -61,49 +57,46 @@ int TTestF::NTestIRClick(const QWidget& mainWindow) {
 }
 
 void TTestF::appendCode(const QString& code) {
-    pending_ << code;
-    pendingCharacters_ += code.size() + 1;
-    // Lines the box would drop need not wait either; and once one of them goes,
-    // every older line in the box would go too.
-    while ((pending_.size() > kKeptLines || pendingCharacters_ > kKeptCharacters) &&
-           pending_.size() > 1) {
-        pendingCharacters_ -= pending_.constFirst().size() + 1;
-        pending_.removeFirst();
-        pendingReplacesLog_ = true;
-    }
     if (isVisible()) {
-        writePending();
-    } else if (!pendingTimer_.isActive()) {
-        pendingTimer_.start();
+        writeLine(code);
+        return;
+    }
+    waiting_ += code;
+    waiting_ += QLatin1Char('\n');
+    ++waitingLines_;
+    while ((waitingLines_ > kKeptLines || waiting_.size() > kKeptCharacters) && waitingLines_ > 1) {
+        waiting_.remove(0, waiting_.indexOf(QLatin1Char('\n')) + 1);
+        --waitingLines_;
     }
 }
 
-void TTestF::writePending() {
-    pendingTimer_.stop();
-    if (pendingReplacesLog_) {
-        RichEdit1->clear();
-        pendingReplacesLog_ = false;
-    }
+QStringList TTestF::lines() const {
+    const QString text =
+        isVisible() ? RichEdit1->toPlainText() : waiting_.chopped(!waiting_.isEmpty());
+    return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+}
+
+void TTestF::writeLine(const QString& code) {
     QTextDocument* log = RichEdit1->document();
-    for (const QString& code : std::as_const(pending_)) {
-        RichEdit1->appendPlainText(code);
-        while (log->characterCount() > kKeptCharacters && log->blockCount() > 1) {
-            QTextCursor oldest(log->firstBlock());
-            oldest.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
-            oldest.removeSelectedText();
-        }
+    RichEdit1->appendPlainText(code);
+    while (log->characterCount() > kKeptCharacters && log->blockCount() > 1) {
+        QTextCursor oldest(log->firstBlock());
+        oldest.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
+        oldest.removeSelectedText();
     }
-    pending_.clear();
-    pendingCharacters_ = 0;
 }
 
 void TTestF::showEvent(QShowEvent* event) {
-    pendingTimer_.stop();
-    pending_.clear();
-    pendingCharacters_ = 0;
-    pendingReplacesLog_ = false;
+    waiting_.clear();
+    waitingLines_ = 0;
     RichEdit1->clear();
     QDialog::showEvent(event);
+}
+
+// The next showing starts with an empty box: what the box holds goes now.
+void TTestF::hideEvent(QHideEvent* event) {
+    RichEdit1->clear();
+    QDialog::hideEvent(event);
 }
 
 void TTestF::resizeEvent(QResizeEvent* event) {

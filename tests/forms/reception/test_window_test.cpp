@@ -12,8 +12,13 @@
 
 namespace {
 
+// What the window has collected; while it shows, what its box shows.
 QString lines(const TTestF& window) {
-    return widget<QPlainTextEdit>(window, "RichEdit1")->toPlainText();
+    const QString collected = window.lines().join(QLatin1Char('\n'));
+    if (window.isVisible()) {
+        EXPECT_EQ(collected, widget<QPlainTextEdit>(window, "RichEdit1")->toPlainText());
+    }
+    return collected;
 }
 
 }  // namespace
@@ -21,10 +26,11 @@ QString lines(const TTestF& window) {
 TEST(TestWindow, OneLinePerCodeAndEmptyOnEveryShowing) {
     TTestF window;
     QWidget mainWindow;
-    window.appendCode(" 41 42");  // collected while hidden
+    window.appendCode(" 41 42");  // collected while hidden, not in the box
     window.appendCode("41 43");
-    QCoreApplication::processEvents();  // they go into the box once the program is idle
+    QCoreApplication::processEvents();
     EXPECT_EQ(lines(window), " 41 42\n41 43");
+    EXPECT_TRUE(widget<QPlainTextEdit>(window, "RichEdit1")->toPlainText().isEmpty());
 
     // The offscreen windows have frames of 2 pixels a side: the whole main window is
     // 658 x 446 at (109, 113), the window 452 x 306 (its frame, before it was first
@@ -42,7 +48,10 @@ TEST(TestWindow, OneLinePerCodeAndEmptyOnEveryShowing) {
         QTest::mouseClick(widget<QPushButton>(window, "Button1"), Qt::LeftButton);
     });
     EXPECT_EQ(window.NTestIRClick(mainWindow), QDialog::Accepted);
+    EXPECT_TRUE(widget<QPlainTextEdit>(window, "RichEdit1")->toPlainText().isEmpty())
+        << "a closed window keeps nothing in its box";
     window.appendCode(" 03");
+    EXPECT_EQ(lines(window), " 03");
     window.show();
     EXPECT_TRUE(lines(window).isEmpty());
 

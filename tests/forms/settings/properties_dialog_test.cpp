@@ -319,9 +319,9 @@ TEST_F(PropertiesTest, PortReopensOnTheDeviceNamedInTheList) {
     EXPECT_EQ(state.settings.comDevice, other.devicePath());
     EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join('\n').toStdString();
     ASSERT_TRUE(other.send("AB"));
-    QPlainTextEdit* log = widget<QPlainTextEdit>(*form->runner()->TestF(), "RichEdit1");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return log->toPlainText().contains("41 42"); }, 3000))
-        << log->toPlainText().toStdString();
+    const TTestF& log = *form->runner()->TestF();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return log.lines().join(' ').contains("41 42"); }, 3000))
+        << log.lines().join('\n').toStdString();
 
     // A device that does not open is reported by name; reception waits for the
     // next closing of the dialog.

@@ -397,4 +397,81 @@ TEST_F(ReceptionTest, BurstsKeepTheirTimesAndHeldButtonsFollowTheirChoice) {
     now += 500;
     reception.Timer1Timer();
     EXPECT_EQ(host.events, (QStringList{"log  41 42", "dispatch 5", "feedback 5"}));
+
+    // A press that begins as the press before it ends (its deadline comes between the
+    // bytes of the burst) is still cut whole, by the pass its first byte started.
+    host.events.clear();
+    now += 248;
+    reception.receiveBytes("A");
+    now += 2;
+    reception.heldButtonTimer();
+    now += 1;
+    reception.receiveBytes("B");
+    now += 100;
+    reception.Timer1Timer();
+    EXPECT_EQ(host.events, (QStringList{"log  41 42", "dispatch 5", "feedback 5"}));
+}
+
+// A receiver that sends far more than a remote (noise at 240 kB/s, read every 10 ms,
+// a pass every 100 ms): each burst keeps its first bytes and the buffer stays small;
+// what was dropped is told in one line per flood, after the flood's last code, once
+// the receiver pauses (without a pass of its own, which would cut a press that
+// begins meanwhile); the press after the pause is a burst of its own and runs its
+// command.
+TEST_F(ReceptionTest, AFloodIsBoundedToldOncePerFloodAndThePressAfterItRuns) {
+    fillTable(state.table, {{"Play", " 41 42 43"}});
+    qint64 now = 0;
+    reception.setClock([&] { return now; });
+    const QByteArray noise(2400, 'N');
+    const auto flood = [&](int ms) {
+        for (int t = 10; t <= ms; t += 10) {
+            reception.receiveBytes(noise);
+            ASSERT_LE(reception.Edit1.text().size(), 3 * ReceptionBuffer::kMaxBurstBytes);
+            now += 10;
+            if (t % 100 == 0) {
+                reception.Timer1Timer();
+            }
+        }
+    };
+    const auto told = [](qint64 bytes) {
+        return QStringLiteral("log %1 bytes dropped").arg(bytes);
+    };
+    const auto toldLines = [&] { return host.events.filter(QStringLiteral("bytes dropped")); };
+
+    flood(500);
+    now += 60;  // a flood may falter for less than an interval: it goes on
+    flood(500);
+    EXPECT_TRUE(toldLines().isEmpty()) << "told only once the receiver pauses";
+    EXPECT_EQ(host.only("log").size(), 10);
+    now += 100;
+    QTest::qWait(150);
+    ASSERT_EQ(toldLines().size(), 1);
+    EXPECT_TRUE(toldLines()[0].startsWith(told(10 * (24000 - 1024))))
+        << toldLines()[0].toStdString();
+    EXPECT_FALSE(timer1.enabled()) << "no pass without bytes";
+
+    host.events.clear();
+    flood(1000);
+    now += 110;  // a pause of a whole recognition interval
+    reception.receiveBytes("ABC");
+    now += 100;
+    reception.Timer1Timer();
+    ASSERT_EQ(toldLines().size(), 1);
+    EXPECT_EQ(host.events.mid(host.events.size() - 4),
+              (QStringList{toldLines()[0], "log  41 42 43", "dispatch 1", "feedback 1"}));
+    EXPECT_TRUE(toldLines()[0].startsWith(told(10 * (24000 - 1024))));
+
+    // The flood's last 50 ms and the press wait for the same (late) pass.
+    host.events.clear();
+    flood(950);
+    now += 110;
+    reception.receiveBytes("ABC");
+    now += 100;
+    reception.Timer1Timer();
+    ASSERT_EQ(toldLines().size(), 1);
+    const QStringList last = host.events.mid(host.events.size() - 5);
+    EXPECT_TRUE(last[0].startsWith(QStringLiteral("log  4E 4E"))) << last[0].left(20).toStdString();
+    EXPECT_EQ(last.mid(1),
+              (QStringList{toldLines()[0], "log  41 42 43", "dispatch 1", "feedback 1"}));
+    EXPECT_TRUE(toldLines()[0].startsWith(told(9 * (24000 - 1024) + 12000 - 1024)));
 }

@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 #include <QFile>
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <thread>
 
 #include "session.h"
 #include "support/rig/ir_receivers.h"
+#include "support/rig/user.h"
+#include "support/rig/x11.h"
 
 using namespace std::chrono_literals;
 using e2e::plugIn;
@@ -97,6 +100,49 @@ TEST(Receiver, AReceiverMissingAtTheStartIsFoundWhenItIsPluggedIn) {
     receiver.reset();
     QFile::remove(link);
     EXPECT_TRUE(statusSays("missing")) << read.toStdString();
+}
+
+// A receiver that floods the port (noise faster than any serial receiver sends, as a
+// noisy adapter or a wrong device does): the receiver test window, opened from the
+// tray, says once how many bytes were dropped, and the press after the flood runs
+// its command.
+TEST(Receiver, AFloodIsToldOnceAndThePressAfterItRuns) {
+    Session s({.trayHost = true});
+    files::Settings settings;
+    settings.loadMinimized = "yes";
+    const QString remote = s.writeCommandFile(
+        "remote.pci", "Remote", {e2e::openCommand("Stamp", " 41 42 43", s.stamp("pressed"))});
+    s.writeSettings(settings, remote, {"Show command: no"});
+    ASSERT_TRUE(s.start());
+    ASSERT_TRUE(s.openTrayMenu()) << s.programErrors();
+    rig::User user(s.env(), s.home().workDir());
+    user.keys({"Down", "Down", "Down", "Return"});  // the third item: the receiver test
+    std::vector<rig::XWindowInfo> windows;
+    ASSERT_TRUE(rig::waitUntil(
+        [&] { return !(windows = s.x().topLevelsTitled("Receiver test", true)).empty(); }, 5s));
+
+    // Two seconds of 240 kB/s, in the pieces a USB adapter hands over.
+    QByteArray noise(2400, Qt::Uninitialized);
+    const e2e::Clock::time_point began = e2e::Clock::now();
+    for (int piece = 0; piece < 200; ++piece) {
+        for (char& byte : noise) {
+            byte = char(std::rand());
+        }
+        s.press(noise);
+        std::this_thread::sleep_until(began + (piece + 1) * 10ms);
+    }
+    std::this_thread::sleep_for(300ms);
+    s.press("ABC");
+    ASSERT_TRUE(s.waitForStamps(1, 5s)) << s.programErrors();
+
+    // The window's last lines: the codes the flood left, the line that tells it, the
+    // press's code.
+    rig::settle();
+    const QRect box = windows.front().rect.adjusted(9, 10, -18, -70);
+    const QString shot = s.screenshot(QStringLiteral("flood"));
+    const QString read =
+        rig::readText(s.env(), shot, box, s.home().work(QStringLiteral("flood-ocr.png")), 3);
+    EXPECT_EQ(read.count(QLatin1String("bytes dropped")), 1) << read.toStdString();
 }
 
 namespace {

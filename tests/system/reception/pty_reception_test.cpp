@@ -8,6 +8,9 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <thread>
@@ -256,4 +259,33 @@ TEST(PressReception, APressWhileAPassWaitsStartsTheNextPass) {
                                         "dispatch 2", "feedback 2"}));
     EXPECT_TRUE(errors.messages.isEmpty());
     reception.closePort();
+}
+
+// A path that is no receiver and never runs dry (/dev/zero read as input events, a
+// wrong device in the settings): its reading gives the event loop back, so timers
+// still fire and the port can be closed.
+TEST(PressReception, ADeviceThatNeverRunsDryLeavesTheEventLoopTurning) {
+    AppState state;
+    IntervalTimer timer1{60}, timer5{60000};
+    RecordingHost host{state};
+    CollectingReporter errors;
+    Reception reception{state, timer1, timer5, host, errors};
+    std::atomic<bool> done = false;
+    std::thread watchdog([&] {
+        for (int i = 0; i < 1000 && !done; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (!done) {
+            std::fprintf(stderr, "reading /dev/zero never gave the event loop back\n");
+            std::_Exit(1);
+        }
+    });
+    ASSERT_TRUE(reception.openPort({"evdev:/dev/zero", 9600, 8, 1}))
+        << reception.portError().toStdString();
+    bool fired = false;
+    QTimer::singleShot(200, [&] { fired = true; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fired; }, 3000));
+    reception.closePort();
+    done = true;
+    watchdog.join();
 }
