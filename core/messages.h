@@ -66,6 +66,11 @@ class Messages {
         ReceiverNoPermission,
         ReceiverJoinGroup,
         ReceiverNotSet,
+        NotWholeNumber,
+        ValueKept,
+        FontSizeReplaced,
+        LanguageFileElsewhere,
+        InstanceUnchecked,
     };
     struct Definition {
         Id id;
