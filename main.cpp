@@ -132,6 +132,9 @@ int main(int argc, char** argv) {
             if (!off.isEmpty()) {
                 errors.report(off);
             }
+            if (const QString why = platform->singleInstanceUnchecked(); !why.isEmpty()) {
+                errors.report(state.messages.text(Messages::Id::InstanceUnchecked).arg(why));
+            }
         },
         Qt::QueuedConnection);
     errors.useTray(state, form1.trayIcon());

@@ -10,16 +10,19 @@
 
 namespace {
 
-// A new file "<name>.XXXXXX" beside `name`, made by this call only; -1 with errno
-// set when none can be made. It has the usual permissions (0666 less the umask).
-int createTemporary(const QByteArray& name, QByteArray* temporary) {
+// A new file named by AtomicFile::temporaryName() beside `target`, made by this call
+// only; -1 with errno set when none can be made. It has the usual permissions (0666
+// less the umask).
+int createTemporary(const QString& target, QByteArray* temporary) {
     static constexpr char kLetters[] =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        QByteArray candidate = name + '.';
+        QString letters;
         for (int i = 0; i < 6; ++i) {
-            candidate += kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)];
+            letters += QLatin1Char(
+                kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)]);
         }
+        const QByteArray candidate = QFile::encodeName(AtomicFile::temporaryName(target, letters));
         const int fd = ::open(candidate.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) {
             *temporary = candidate;
@@ -68,7 +71,7 @@ Result replace(const QString& path, const QByteArray& bytes) {
     result.folder = QFileInfo(target).absolutePath();
     const QByteArray name = QFile::encodeName(target);
     QByteArray temporary;
-    const int fd = createTemporary(name, &temporary);
+    const int fd = createTemporary(target, &temporary);
     if (fd < 0) {
         result.error = errno;
         result.noTemporary = true;
@@ -87,6 +90,7 @@ Result replace(const QString& path, const QByteArray& bytes) {
         return result;
     }
     syncFolder(QFile::encodeName(result.folder));
+    removeStaleTemporaries(target);
     return result;
 }
 

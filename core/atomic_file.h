@@ -22,6 +22,18 @@ struct Result {
 // the old one's permission bits; a new name gets the usual ones (0666 less umask).
 Result replace(const QString& path, const QByteArray& bytes);
 
+// The new file a replacement of `target` writes first: "<target>.quenda-<letters>.tmp",
+// `letters` six letters or digits chosen at random.
+QString temporaryName(const QString& target, const QString& letters);
+// Whether `fileName`, a name without a folder, is such a file of a replacement of a
+// file named `targetName`.
+bool isTemporaryOf(const QString& fileName, const QString& targetName);
+// A replacement ended by a kill or a power loss before its rename leaves its new file
+// behind. Removes those beside `target` that are at least `minimumAgeSeconds` old
+// (younger ones may be another copy's save under way) and, where files have owners,
+// this user's. Each replacement runs it once it has replaced its file.
+void removeStaleTemporaries(const QString& target, int minimumAgeSeconds = 600);
+
 // The file a write to `path` lands in: the target of a link, else the path itself.
 inline QString finalName(const QString& path) {
     const QFileInfo info(path);

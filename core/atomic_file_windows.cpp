@@ -40,17 +40,19 @@ int errorNumber(DWORD error) {
     }
 }
 
-// A new file "<name>.XXXXXX" beside `name`, made by this call only; its name in
-// `temporary`, INVALID_HANDLE_VALUE with the last error set when none can be made.
+// A new file named by AtomicFile::temporaryName() beside `name`, made by this call
+// only; its name in `temporary`, INVALID_HANDLE_VALUE with the last error set when
+// none can be made.
 HANDLE createTemporary(const QString& name, QString* temporary) {
     static constexpr char kLetters[] =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        QString candidate = name + QLatin1Char('.');
+        QString letters;
         for (int i = 0; i < 6; ++i) {
-            candidate += QLatin1Char(
+            letters += QLatin1Char(
                 kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)]);
         }
+        const QString candidate = AtomicFile::temporaryName(name, letters);
         const HANDLE file = CreateFileW(native(candidate), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                         FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) {
@@ -102,6 +104,7 @@ Result replace(const QString& path, const QByteArray& bytes) {
         DeleteFileW(native(temporary));
         return result;
     }
+    removeStaleTemporaries(AtomicFile::finalName(path));
     return result;
 }
 

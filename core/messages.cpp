@@ -131,6 +131,22 @@ const std::vector<Messages::Definition>& Messages::definitions() {
         {Id::BytesDropped, "BytesDropped",
          "%1 bytes dropped: the receiver sent more without a pause than a remote does; each "
          "burst keeps its first %2 bytes."},
+        // A reason that takes the place of %3 in ValueRefused.
+        {Id::NotWholeNumber, "NotWholeNumber", "it is not a whole number"},
+        // Below ValueRefused when the settings dialog closed without OK: %2 is kept.
+        {Id::ValueKept, "ValueKept", "The dialog was closed without OK: %1 stays %2."},
+        // %1 as the settings give it, %2 and %3 the sizes allowed, %4 the size used.
+        {Id::FontSizeReplaced, "FontSizeReplaced",
+         "The font size of the on-screen windows, '%1', is not a whole number from %2 to %3; "
+         "they use %4. Choose a size with the Font button of the settings."},
+        // "Other" in the language list: %1 the file picked, %2 the language folder.
+        {Id::LanguageFileElsewhere, "LanguageFileElsewhere",
+         "%1 is not in the language folder %2. Only the language files there can be chosen: "
+         "copy it there, then choose it again."},
+        // %1 is the system's reason.
+        {Id::InstanceUnchecked, "InstanceUnchecked",
+         "Quenda cannot make sure that only one copy of it runs: %1. A copy started now would "
+         "run beside this one."},
     };
     return all;
 }

@@ -72,6 +72,11 @@ class Messages {
         SettingsNotWritten,
         TimerCommandMissing,
         BytesDropped,
+        NotWholeNumber,
+        ValueKept,
+        FontSizeReplaced,
+        LanguageFileElsewhere,
+        InstanceUnchecked,
     };
     struct Definition {
         Id id;

@@ -32,8 +32,10 @@ QString perUserDir() {
     }
     return QDir(appData).filePath(QStringLiteral("Quenda"));
 #else
+    // A relative value is to be ignored, as the autostart entry's place does: the
+    // settings and the entry that starts the program then agree on the folder.
     QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (config.isEmpty()) {
+    if (config.isEmpty() || !QDir::isAbsolutePath(config)) {
         config = QDir::homePath() + QLatin1String("/.config");
     }
     return QDir(config).filePath(QStringLiteral("quenda"));

@@ -21,7 +21,7 @@ QString ShowRequest::folder() {
     const QString base = QDir::tempPath();
 #else
     QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (base.isEmpty() || !QDir(base).exists()) {
+    if (base.isEmpty() || !QDir::isAbsolutePath(base) || !QDir(base).exists()) {
         base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     }
 #endif

@@ -33,12 +33,11 @@ TCommandRunner::TCommandRunner(TForm1& form, const Parts& parts, AppState& state
         waiter_, Countdown::Hooks{[this] { computer_->shutdownAtZero(); }, parts.cancelWord});
     timerF_ = std::make_unique<TTimerF>();
     hintF_ = std::make_unique<THintF>();
-    if (const std::optional<OverlayFont> font = OverlayFont::fromSettings(state.settings)) {
-        hintF_->applyOverlayFont(*font);
-        rebootF_->applyOverlayFont(*font);
-        shutDownF_->applyOverlayFont(*font);
-        timerF_->applyOverlayFont(*font);
-    }
+    const OverlayFont font = OverlayFont::fromSettings(state.settings);
+    hintF_->applyOverlayFont(font);
+    rebootF_->applyOverlayFont(font);
+    shutDownF_->applyOverlayFont(font);
+    timerF_->applyOverlayFont(font);
     flash_ =
         std::make_unique<IconFlash>(parts.iconFlash, iconSetterFor(&form, parts.trayIcon), this);
     // A hint closes the windows; a running power countdown keeps its window and no

@@ -12,6 +12,7 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "actions/volume_control.h"
 #include "core/program_identity.h"
@@ -96,7 +97,7 @@ void TForm1::connectReception() {
                 const QString where = menu_->Nfile->title().remove(QLatin1Char('&')) +
                                       QStringLiteral(" \u25B8 ") + menu_->NParam->text();
                 const QString advice = runner_->reception().receiverState().advice();
-                errors_.report(
+                reportAtStart(
                     UserMessages::portDidNotOpen(state_.messages, device, reason, where, retryMs) +
                     (advice.isEmpty() ? QString() : QLatin1Char('\n') + advice));
             });
@@ -260,7 +261,11 @@ void TForm1::buildTimers() {
 }
 
 void TForm1::runStartup() {
-    const StartupResult startup = Startup::run(state_, errors_);
+    CollectingReporter said;
+    const StartupResult startup = Startup::run(state_, said);
+    for (const QString& message : said.messages) {
+        reportAtStart(message);
+    }
     applyGeometry(startup);
     TreeView1->rebuild(state_.table);
     port_ = startup.port;
@@ -347,7 +352,19 @@ void TForm1::applyMenuEnabling() {
     menu_->apply(menus_);
 }
 
+// A program started straight into the tray, with the session for instance, has nobody
+// at the screen to answer a box: what its start has to say waits for the tray icon and
+// comes as its notifications.
+void TForm1::reportAtStart(const QString& message) {
+    if (!startupStepDone_ && state_.settings.loadMinimized == Vocabulary::kYes) {
+        heldMessages_ << message;
+    } else {
+        errors_.report(message);
+    }
+}
+
 void TForm1::Timer2Timer() {
+    startupStepDone_ = true;
     if (state_.settings.loadMinimized == Vocabulary::kYes) {
         hide();
         RxTrayIcon1->showOrMinimise();
@@ -355,6 +372,9 @@ void TForm1::Timer2Timer() {
         // Started straight into the tray, with the session for instance: the volume
         // steps start from the output's volume, not from silence.
         runner_->volume().takeReference();
+        for (const QString& message : std::exchange(heldMessages_, {})) {
+            errors_.report(message);
+        }
     } else {
         show();
         RxTrayIcon1->hide();

@@ -136,6 +136,8 @@ class TForm1 : public QMainWindow {
     // The status bar says, for a while, that the remote's commands need the tray.
     void sayRemoteRunsFromTray();
     void runStartup();
+    // Reports a message of the start: held for the tray while the program starts into it.
+    void reportAtStart(const QString& message);
     void applyGeometry(const struct StartupResult& startup);
     void keepAGripOnScreen();
     void applyMenuEnabling();
@@ -155,6 +157,8 @@ class TForm1 : public QMainWindow {
     ErrorReporter& errors_;
     MenuEnabling menus_;
     std::optional<PortSettings> port_;
+    bool startupStepDone_ = false;  // Timer2 has shown the window or gone to the tray
+    QStringList heldMessages_;      // said at start, waiting for the tray
     int treeWidth_ = 150;
     QPoint mouseStart_;
     std::unique_ptr<CommandFiles> files_;

@@ -23,6 +23,9 @@ class Platform {
     // Single-instance guard: true for the first copy; the claim lasts for the life
     // of this object.
     virtual bool claimSingleInstance() = 0;
+    // Why the claim could not tell whether another copy runs (this one then runs
+    // unchecked, and the user should know); empty when it could.
+    virtual QString singleInstanceUnchecked() const { return QString(); }
 
     // Virtual-key codes (VK_*) pressed or released, as keybd_event.
     virtual void keyDown(int virtualKey) = 0;

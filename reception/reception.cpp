@@ -102,10 +102,15 @@ void Reception::reopenPort(Waiter& pause) {
     pause.wait(300);
     if (!openPort(*port)) {
         // A device that is not there yet is looked for; one that does not open waits
-        // for the settings. A receiver other than a serial port gives the system's
-        // reason (the port's own words are less telling).
-        const QString reason =
-            presses_ ? portError() : state_.messages.text(Messages::Id::DeviceDoesNotOpen);
+        // for the settings. The system's reason follows a serial port's own words.
+        const QString system = portError();
+        QString reason = system;
+        if (!presses_) {
+            reason = state_.messages.text(Messages::Id::DeviceDoesNotOpen);
+            if (!system.isEmpty()) {
+                reason += QStringLiteral(" (") + system + QLatin1Char(')');
+            }
+        }
         errors_.report(
             link().waitingForDevice()
                 ? port->device + QStringLiteral(": ") + portError() + QLatin1Char('\n') +

@@ -3,7 +3,6 @@
 #include <QMenu>
 
 #include "actions/overlay_font.h"
-#include "core/number_text.h"
 #include "core/text_file.h"
 #include "settings/language_applier.h"
 #include "settings/language_table.h"
@@ -72,11 +71,14 @@ bool Appearance::applyLanguage() {
 }
 
 bool Appearance::applyOverlayFont() {
-    const std::optional<OverlayFont> font = OverlayFont::fromSettings(state_.settings);
-    if (!font) {
-        errors_.report(NumberText::invalidIntegerMessage(state_.settings.fontSize));
-        return false;
+    const OverlayFont font = OverlayFont::fromSettings(state_.settings);
+    OverlayWindows::apply(font, windows());
+    if (OverlayFont::sizeFits(state_.settings.fontSize)) {
+        return true;
     }
-    OverlayWindows::apply(*font, windows());
-    return true;
+    errors_.report(state_.messages.text(Messages::Id::FontSizeReplaced)
+                       .arg(state_.settings.fontSize, QString::number(OverlayFont::kSmallestSize),
+                            QString::number(OverlayFont::kLargestSize),
+                            QString::number(font.pointSize)));
+    return false;
 }

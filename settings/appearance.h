@@ -27,7 +27,8 @@ class Appearance : public QObject {
     // (reported, naming the path looked for).
     bool applyLanguage();
     // Gives the hint, countdown and timer windows among them the overlay font; false
-    // when the font size is no whole number (reported).
+    // when the font size is no whole number or beyond what a screen holds (reported,
+    // and the size used instead named).
     bool applyOverlayFont();
 
     // The language file applied last, for controls a window builds later; empty

@@ -2,35 +2,28 @@
 
 #include "core/number_text.h"
 
-namespace {
+namespace DialogValues {
 
-std::optional<DialogValues::Refusal> positive(const char* field, const QString& value,
-                                              const Messages& messages) {
+std::optional<QString> whyRefused(const QString& value, const Messages& messages) {
     const std::optional<int> number = NumberText::toInt(value);
     if (!number) {
-        return DialogValues::Refusal{QLatin1String(field), value,
-                                     NumberText::invalidIntegerMessage(value)};
+        return messages.text(Messages::Id::NotWholeNumber);
     }
     if (*number < 1) {
-        return DialogValues::Refusal{QLatin1String(field), value,
-                                     messages.text(Messages::Id::MustBeOneOrMore)};
+        return messages.text(Messages::Id::MustBeOneOrMore);
     }
     return std::nullopt;
 }
 
-}  // namespace
-
-namespace DialogValues {
-
-std::optional<Refusal> check(const Numbers& n, const Messages& messages) {
-    const std::pair<const char*, const QString*> fields[] = {
-        {"Pause command", &n.pauseCommand}, {"Pause reboot", &n.pauseReboot},
-        {"Timer step", &n.timerStep},       {"Timer ambit", &n.timerAmbit},
-        {"Step Mouse", &n.stepMouse},       {"Step Mouse click", &n.stepMouseClick},
-        {"Repeat window", &n.repeatWindow}};
-    for (const auto& [field, value] : fields) {
-        if (std::optional<Refusal> refusal = positive(field, *value, messages)) {
-            return refusal;
+std::optional<Refusal> check(const Numbers& n, const Numbers& names, const Messages& messages) {
+    const std::pair<const QString*, const QString*> fields[] = {
+        {&names.pauseCommand, &n.pauseCommand}, {&names.pauseReboot, &n.pauseReboot},
+        {&names.timerStep, &n.timerStep},       {&names.timerAmbit, &n.timerAmbit},
+        {&names.stepMouse, &n.stepMouse},       {&names.stepMouseClick, &n.stepMouseClick},
+        {&names.repeatWindow, &n.repeatWindow}};
+    for (const auto& [name, value] : fields) {
+        if (std::optional<QString> reason = whyRefused(*value, messages)) {
+            return Refusal{*name, *value, *reason};
         }
     }
     return std::nullopt;

@@ -10,7 +10,7 @@
 // which serial devices the port page offers.
 namespace DialogValues {
 
-// A value OK refuses: the field's caption, the value as typed and why.
+// A value OK refuses: the field's name, the value as typed and why.
 struct Refusal {
     QString field;
     QString value;
@@ -28,9 +28,14 @@ struct Numbers {
     QString repeatWindow;  // ms in which the same code again is a held button's repeat
 };
 
-// The first value that would break the program: not a whole number, or below 1.
-// Every one of these is a count or a period that must be at least 1.
-// `messages` words the reason.
-std::optional<Refusal> check(const Numbers& numbers, const Messages& messages);
+// Why a value would break the program, in the words of `messages`: not a whole
+// number, or below 1 (every one of these is a count or a period that must be at
+// least 1). Nothing for a value that will do.
+std::optional<QString> whyRefused(const QString& value, const Messages& messages);
+
+// The first value that would break the program. `names` holds each field's name as
+// the dialog shows it, in the same places as the values.
+std::optional<Refusal> check(const Numbers& numbers, const Numbers& names,
+                             const Messages& messages);
 
 }  // namespace DialogValues

@@ -121,14 +121,19 @@ QString userPath(const QString& programFolder, const QString& language) {
     return programFolder + QStringLiteral("Lng/") + language + QStringLiteral(".lng");
 }
 
+bool isPlainName(const QString& language) {
+    return !language.isEmpty() && !language.contains(QLatin1Char('/')) &&
+           !language.contains(QLatin1Char('\\')) && !language.contains(QLatin1Char(':'));
+}
+
 QString locate(const QString& programFolder, const QString& language) {
+    // A name with a path in it must not reach outside the language folders.
+    if (!isPlainName(language)) {
+        return QString();
+    }
     const QString user = userPath(programFolder, language);
     if (QFileInfo(user).isFile()) {
         return user;
-    }
-    // A name with a path in it must not reach outside the built-in folder.
-    if (language.isEmpty() || language.contains(QLatin1Char('/'))) {
-        return QString();
     }
     const QString builtIn = QStringLiteral(":/quenda/Lng/") + language + QStringLiteral(".lng");
     return QFileInfo(builtIn).isFile() ? builtIn : QString();

@@ -26,8 +26,12 @@ namespace LanguageFile {
 // key's maximum and trimmed of blanks and control characters at both ends.
 LanguageTexts read(const QStringList& lines);
 
+// Whether the language is a file's name alone: no folder, drive or stream in it.
+bool isPlainName(const QString& language);
+
 // "<program folder>/Lng/<language>.lng"; when that file does not exist, the copy
-// built into the program (":/quenda/Lng/<language>.lng"); empty when neither exists.
+// built into the program (":/quenda/Lng/<language>.lng"); empty when neither exists
+// or the language is no plain name.
 QString locate(const QString& programFolder, const QString& language);
 // Where a user's file for the language belongs, named in the message when no file exists.
 QString userPath(const QString& programFolder, const QString& language);

@@ -3,7 +3,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -36,6 +39,8 @@ constexpr int kFilterRowWidth = 7 * 34 + 30;
 constexpr int kFilterRowLeft = 42;
 constexpr int kInnerWidth = 302;  // a page's frame inside its margins, at the least
 constexpr int kWidestTabs = 480;  // beyond, the tabs' texts are cut short, never scrolled
+// The language list's item that lets the user pick a language file.
+const QString kOtherLanguage = QStringLiteral("Other");
 
 QLabel* label(QWidget* parent, const char* name, const QString& text, int x, int y) {
     auto* l = new QLabel(text, parent);
@@ -99,6 +104,15 @@ QString yesNo(bool on) {
 
 void setListText(QComboBox* box, const QString& text) {
     box->setEditText(text);
+}
+
+// A field as its label names it in the interface language, without the colon.
+QString fieldName(const QLabel* label) {
+    QString name = label->text().remove(QLatin1Char('&')).trimmed();
+    while (name.endsWith(QLatin1Char(':'))) {
+        name.chop(1);
+    }
+    return name.trimmed();
 }
 
 }  // namespace
@@ -259,7 +273,8 @@ void TPropertiesF::buildPage1() {
     SpeedButton2->setText(QStringLiteral("..."));
     SpeedButton2->setGeometry(293, 120, 21, kRow);
     Label2 = label(GroupBox1, "Label2", QStringLiteral("Язык интерфейса:"), 12, 156);
-    ComboBox1 = list(GroupBox1, "ComboBox1", {"English", "Russian", "Other"}, {186, 152, 128, 0});
+    ComboBox1 =
+        list(GroupBox1, "ComboBox1", {"English", "Russian", kOtherLanguage}, {186, 152, 128, 0});
     for (QWidget* bold : {static_cast<QWidget*>(Label2), static_cast<QWidget*>(ComboBox1)}) {
         QFont f = bold->font();
         f.setBold(true);
@@ -381,12 +396,55 @@ void TPropertiesF::connectFields() {
     // name: an item picked, Enter, or leaving the list.
     connect(ComboBox1->lineEdit(), &QLineEdit::textEdited, this,
             [&s](const QString& text) { s.language = text; });
-    connect(ComboBox1, &QComboBox::activated, this, &TPropertiesF::ComboBox1Change);
+    connect(ComboBox1, &QComboBox::activated, this, [this](int index) {
+        if (ComboBox1->itemText(index) == kOtherLanguage) {
+            pickLanguageFile();
+        } else {
+            ComboBox1Change();
+        }
+    });
     connect(ComboBox1->lineEdit(), &QLineEdit::editingFinished, this, [this] {
         if (ComboBox1->currentText() != appearance_.appliedLanguage()) {
             ComboBox1Change();
         }
     });
+    // Enter in the language list chooses the language typed; it does not close the
+    // dialog as OK would.
+    ComboBox1->installEventFilter(this);
+}
+
+bool TPropertiesF::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ComboBox1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            return true;  // the list's own line has taken it already
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// "Other" stands for any language file in the language folder: the file picked
+// gives the language its name. A file elsewhere would not be found at the next
+// start, so it is refused; nothing picked keeps the language as it was.
+void TPropertiesF::pickLanguageFile() {
+    const QString folder = state_.programFolder + QStringLiteral("Lng");
+    const QString picked = prompts_.openFileName(
+        QDir(folder).exists() ? folder : state_.programFolder, QStringLiteral("*.lng"));
+    const QFileInfo file(picked);
+    const bool inFolder = !picked.isEmpty() && file.absoluteDir() == QDir(folder) &&
+                          file.suffix() == QLatin1String("lng") &&
+                          LanguageFile::isPlainName(file.completeBaseName());
+    if (!picked.isEmpty() && !inFolder) {
+        errors_.report(
+            state_.messages.text(Messages::Id::LanguageFileElsewhere).arg(picked, folder));
+    }
+    {
+        const QSignalBlocker block(ComboBox1);
+        ComboBox1->setEditText(inFolder ? file.completeBaseName() : state_.settings.language);
+    }
+    if (inFolder) {
+        ComboBox1Change();
+    }
 }
 
 void TPropertiesF::loadControls() {
@@ -457,10 +515,34 @@ void TPropertiesF::NParamClick() {
     const SettingsRecord before = state_.settings;
     const QString stepBefore = state_.configuredMouseStep;
     prompts_.showModal(*this);
+    keepTimerStepIfRefused(before.timerStep);
     if (tookChanges(before, stepBefore)) {
         state_.settingsChanged = true;
     }
     form_.runner()->reception().reopenPort(pause_);
+}
+
+// The timer step is taken as it is typed, but OK takes only one that will do; closing
+// the dialog otherwise brings back the step it had when it opened.
+void TPropertiesF::keepTimerStepIfRefused(const QString& stepBefore) {
+    const QString typed = state_.settings.timerStep;
+    const std::optional<QString> reason = DialogValues::whyRefused(typed, state_.messages);
+    if (!reason) {
+        return;
+    }
+    // A step the file gave that would not do either gives way to the default.
+    const QString kept = DialogValues::whyRefused(stepBefore, state_.messages)
+                             ? SettingsRecord::defaults(state_.settings.language).timerStep
+                             : stepBefore;
+    state_.settings.timerStep = kept;
+    {
+        const QSignalBlocker block(ComboBox7);
+        ComboBox7->setEditText(kept);
+    }
+    const QString name = fieldName(Label8);
+    errors_.report(state_.messages.text(Messages::Id::ValueRefused).arg(name, typed, *reason) +
+                   QLatin1Char('\n') +
+                   state_.messages.text(Messages::Id::ValueKept).arg(name, kept));
 }
 
 void TPropertiesF::offerDevices() {
@@ -500,8 +582,11 @@ void TPropertiesF::Button1Click() {
         Edit1->text(),        Edit3->text(), ComboBox7->currentText(),
         Edit4->text(),        Edit5->text(), ComboBox9->currentText(),
         ErepeatWindow->text()};
+    const DialogValues::Numbers names{
+        fieldName(Label4),  fieldName(Label11), fieldName(Label8),           fieldName(Label9),
+        fieldName(Label12), fieldName(Label13), fieldName(LabelRepeatWindow)};
     if (const std::optional<DialogValues::Refusal> refused =
-            DialogValues::check(numbers, state_.messages)) {
+            DialogValues::check(numbers, names, state_.messages)) {
         errors_.report(state_.messages.text(Messages::Id::ValueRefused)
                            .arg(refused->field, refused->value, refused->reason));
         return;
@@ -554,13 +639,10 @@ bool TPropertiesF::takeAutostart() {
 
 void TPropertiesF::Button2Click() {
     const SettingsRecord& s = state_.settings;
-    const std::optional<int> size = NumberText::toInt(s.fontSize);
-    if (!size) {
-        errors_.report(NumberText::invalidIntegerMessage(s.fontSize));
-        return;
-    }
+    // A size the windows could not use opens as the size they use instead, so the
+    // font dialog is the way to mend it.
     fontDialogFont.setFamily(s.fontName);
-    fontDialogFont.setPointSize(*size);
+    fontDialogFont.setPointSize(OverlayFont::usableSize(s.fontSize));
     const OverlayFont colour{QString(), 0, s.fontColorValue, OverlayFont::Style::Unchanged};
     fontDialogColor = QColor(colour.red(), colour.green(), colour.blue());
     if (s.fontStyle == QLatin1String("fsItalic")) {
@@ -578,7 +660,8 @@ void TPropertiesF::Button2Click() {
 void TPropertiesF::takeFont() {
     SettingsRecord& s = state_.settings;
     s.fontName = fontDialogFont.family();
-    s.fontSize = QString::number(fontDialogFont.pointSize());
+    s.fontSize =
+        QString::number(OverlayFont::usableSize(QString::number(fontDialogFont.pointSize())));
     const std::uint32_t value = std::uint32_t(fontDialogColor.red()) |
                                 (std::uint32_t(fontDialogColor.green()) << 8) |
                                 (std::uint32_t(fontDialogColor.blue()) << 16);

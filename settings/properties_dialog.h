@@ -54,6 +54,9 @@ class TPropertiesF : public QDialog {
     QFont fontDialogFont;
     QColor fontDialogColor;
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     // The widgets carry their names as object names: the language file finds its
     // texts by them, and so do the tests.
@@ -110,6 +113,10 @@ class TPropertiesF : public QDialog {
     // The receivers present now in the device list; the field keeps what it names.
     void offerDevices();
     void showDeviceName();
+    // After the dialog closed: a timer step that OK would refuse gives way to `stepBefore`.
+    void keepTimerStepIfRefused(const QString& stepBefore);
+    // "Other" in the language list: a language file of the language folder, picked.
+    void pickLanguageFile();
     // Places every control so that its text fits, in the language in effect: the
     // pages and the dialog grow where a text needs it. Run after every language change.
     void fitTexts();

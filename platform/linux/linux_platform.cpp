@@ -39,11 +39,20 @@ LinuxPlatform::~LinuxPlatform() {
 }
 
 QString LinuxPlatform::lockFilePath() {
+    // A relative value would name another folder in every folder the program starts from.
     QString dir = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (dir.isEmpty() || !QDir(dir).exists()) {
+    if (dir.isEmpty() || !QDir::isAbsolutePath(dir) || !QDir(dir).exists()) {
         return QDir::temp().filePath(QStringLiteral("quenda-%1.lock").arg(getuid()));
     }
     return QDir(dir).filePath(QStringLiteral("quenda.lock"));
+}
+
+QString LinuxPlatform::fallbackLockFilePath() {
+    QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
+    if (cache.isEmpty() || !QDir::isAbsolutePath(cache)) {
+        cache = QDir::homePath() + QStringLiteral("/.cache");
+    }
+    return cache + QStringLiteral("/quenda/quenda.lock");
 }
 
 namespace {
@@ -72,37 +81,74 @@ bool ownPlainFile(int fd) {
 
 }  // namespace
 
+namespace {
+
+constexpr int kLockTaken = -1;     // another copy holds it
+constexpr int kLockUnusable = -2;  // no lock can be had at that place
+
+// The lock on the file at `path`: its descriptor, or kLockTaken, or kLockUnusable
+// with `why` set.
+int lockAt(const QString& path, QString& why) {
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        why = QString::fromLocal8Bit(std::strerror(errno));
+        return kLockUnusable;
+    }
+    if (!ownPlainFile(fd)) {
+        ::close(fd);
+        why = QStringLiteral("not a file of this user's own");
+        return kLockUnusable;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        return fd;
+    }
+    const int error = errno;
+    ::close(fd);
+    if (error == EWOULDBLOCK) {
+        return kLockTaken;
+    }
+    why = QString::fromLocal8Bit(std::strerror(error));
+    return kLockUnusable;
+}
+
+}  // namespace
+
 // A lock of the kernel on the file, not the file's existence: it goes with the
 // process however it ends, so no stale lock can keep the program from starting,
-// and nothing is synced to disk on the way to the first window. Where the lock
-// cannot be had for another reason than another copy holding it, the program runs
-// and says that it did not check.
+// and nothing is synced to disk on the way to the first window. A place taken by
+// a link or another user's file gives way to the user's own cache folder, which
+// every copy finding the same place taken uses too; where no lock can be had there
+// either, the program runs and says that it did not check.
 bool LinuxPlatform::claimSingleInstance() {
     if (instanceLock_ >= 0) {
         return true;
     }
-    const QByteArray path = QFile::encodeName(lockFilePath());
-    const auto runUnchecked = [&path](const char* why) {
-        std::fprintf(stderr, "quenda: %s: %s; not checking for another copy\n", path.constData(),
-                     why);
-        return true;
-    };
-    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        return runUnchecked(std::strerror(errno));
+    const QString first = lockFilePath();
+    QString why;
+    int fd = lockAt(first, why);
+    if (fd == kLockUnusable) {
+        const QString fallback = fallbackLockFilePath();
+        std::fprintf(stderr, "quenda: %s: %s; the lock is taken at %s\n", qPrintable(first),
+                     qPrintable(why), qPrintable(fallback));
+        QString fallbackWhy;
+        QDir().mkpath(QFileInfo(fallback).path());
+        fd = lockAt(fallback, fallbackWhy);
+        if (fd == kLockUnusable) {
+            instanceUnchecked_ =
+                QStringLiteral("%1 (%2), %3 (%4)").arg(first, why, fallback, fallbackWhy);
+            std::fprintf(stderr, "quenda: %s: %s; not checking for another copy\n",
+                         qPrintable(fallback), qPrintable(fallbackWhy));
+            return true;
+        }
     }
-    if (!ownPlainFile(fd)) {
-        ::close(fd);
-        return runUnchecked("not a file of this user's own");
+    if (fd == kLockTaken) {
+        return false;
     }
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-        instanceLock_ = fd;
-        writeLockOwner(fd);
-        return true;
-    }
-    const int error = errno;
-    ::close(fd);
-    return error == EWOULDBLOCK ? false : runUnchecked(std::strerror(error));
+    instanceLock_ = fd;
+    instanceUnchecked_.clear();
+    writeLockOwner(fd);
+    return true;
 }
 
 _XDisplay* LinuxPlatform::display() {

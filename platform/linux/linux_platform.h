@@ -20,6 +20,7 @@ class LinuxPlatform : public Platform {
     ~LinuxPlatform() override;
 
     bool claimSingleInstance() override;
+    QString singleInstanceUnchecked() const override { return instanceUnchecked_; }
     void keyDown(int virtualKey) override;
     void keyUp(int virtualKey) override;
     QPoint cursorPos() override;
@@ -53,6 +54,9 @@ class LinuxPlatform : public Platform {
 
     // Where the single-instance lock lives: $XDG_RUNTIME_DIR, else the temp folder.
     static QString lockFilePath();
+    // Where it lives when that place is taken by a link or another user's file: the
+    // user's own cache folder ($XDG_CACHE_HOME/quenda, else ~/.cache/quenda).
+    static QString fallbackLockFilePath();
 
   private:
     // The X connection, opened on first use; null (and said once) without a display.
@@ -66,6 +70,7 @@ class LinuxPlatform : public Platform {
     QString defaultSoundPath();
 
     int instanceLock_ = -1;  // descriptor of the locked file, held while the program runs
+    QString instanceUnchecked_;
     std::unique_ptr<X11Windows> windows_;
     std::unique_ptr<X11Input> input_;
     bool inputTried_ = false;

@@ -248,6 +248,11 @@ TEST(ProgramFolder, PerUserFolderFollowsTheSystemsVariable) {
     EXPECT_EQ(ProgramFolder::perUserDir(), setPlace);
     qunsetenv(variable);
     EXPECT_EQ(ProgramFolder::perUserDir(), unsetPlace);
+#ifndef _WIN32
+    // A relative value counts as unset, as it does for the autostart entry's folder.
+    qputenv(variable, "relative/config");
+    EXPECT_EQ(ProgramFolder::perUserDir(), unsetPlace);
+#endif
     if (wasSet) {
         qputenv(variable, saved);
     }

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/atomic_file.h"
 #include "core/text_file.h"
 #include "test_helpers.h"
 
@@ -130,6 +132,46 @@ TEST(TextFile, WritesThroughATemporaryFileOrNotAtAll) {
         EXPECT_EQ(entriesOf(c.folder), entriesBefore) << "something was left in the folder";
     }
     chmod(locked.toLocal8Bit().constData(), 0755);
+}
+
+// A save killed before its rename leaves its temporary file: the next save of the
+// same file removes those old enough to be no save under way, and nothing else, not
+// even a user's file whose name looks alike.
+TEST(TextFile, ASaveRemovesTheTemporariesThatKilledSavesLeft) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("remote.pci"));
+    const struct {
+        const char* name;
+        bool old;
+        bool removed;
+    } files[] = {
+        {"remote.pci.quenda-Ab3dE9.tmp", true, true},
+        {"remote.pci.quenda-Zz0000.tmp", false, false},  // perhaps a save under way
+        {"remote.pci.quenda-Ab3dE.tmp", true, false},
+        {"remote.pci.quenda-Ab3d-9.tmp", true, false},
+        {"remote.pci.backup", true, false},
+        {"remote.pci.Ab3dE9", true, false},
+        {"other.pci.quenda-Ab3dE9.tmp", true, false},
+    };
+    for (const auto& file : files) {
+        const QString name = dir.filePath(QLatin1String(file.name));
+        ASSERT_TRUE(TestFiles::writeBytes(name, "Name: half\r\n"));
+        if (file.old) {
+            QFile handle(name);
+            ASSERT_TRUE(handle.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(handle.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                                           QFileDevice::FileModificationTime));
+        }
+    }
+    ASSERT_EQ(TextFile::write(path, {"Name: new"}), QString());
+    for (const auto& file : files) {
+        EXPECT_EQ(QFile::exists(dir.filePath(QLatin1String(file.name))), !file.removed)
+            << file.name;
+    }
+    EXPECT_TRUE(AtomicFile::isTemporaryOf(
+        QFileInfo(AtomicFile::temporaryName(path, QStringLiteral("x1Y2z3"))).fileName(),
+        QStringLiteral("remote.pci")));
 }
 
 // On a full file system the temporary file cannot be written whole: it goes, the

@@ -188,40 +188,54 @@ TEST(Tray, LoadMinimizedShowsOnlyTheTrayIcon) {
 
 // Started into the tray (with the session, say) after its command file was moved, or
 // with a named pipe no one writes to in its place (which would hold the start, and
-// the single-instance lock with it, in open()): the file is said in a box, and once
-// it is answered the program goes on into the tray, where it tells also that key
-// and mouse commands do nothing here.
-TEST(Tray, AMissingOrPipedCommandFileIsSaidAndTheIconStillComes) {
-    for (const bool piped : {false, true}) {
-        SCOPED_TRACE(piped ? "named pipe" : "missing");
+// the single-instance lock with it, in open()), or with a file of more commands than
+// the table keeps: nobody may be at the screen, so no box waits for an answer. The
+// icon comes, and what the start has to say comes as its notifications (and on
+// standard error), as does that key and mouse commands do nothing here.
+TEST(Tray, StartMessagesComeAsNotificationsOfTheIcon) {
+    enum class Case { Missing, Piped, Overfull };
+    for (const Case kind : {Case::Missing, Case::Piped, Case::Overfull}) {
+        SCOPED_TRACE(int(kind));
         Desktop desktop(
             {.trayHost = true,
              .serverArguments = {QStringLiteral("-extension"), QStringLiteral("XTEST")}});
         rig::TestHome& home = desktop.home();
         files::Settings settings;
         settings.loadMinimized = "yes";
-        const QString commandFile = home.work(piped ? "pipe.pci" : "moved.pci");
-        ASSERT_TRUE(!piped || mkfifo(QFile::encodeName(commandFile).constData(), 0600) == 0);
+        QString commandFile;
+        if (kind == Case::Overfull) {
+            std::vector<files::Command> commands(31);
+            for (std::size_t i = 0; i < commands.size(); ++i) {
+                commands[i].name = "Command " + QByteArray::number(qulonglong(i + 1));
+            }
+            commandFile = home.writeCommandFile(QStringLiteral("big.pci"), "Big", commands);
+        } else {
+            commandFile = home.work(kind == Case::Piped ? "pipe.pci" : "moved.pci");
+            ASSERT_TRUE(kind != Case::Piped ||
+                        mkfifo(QFile::encodeName(commandFile).constData(), 0600) == 0);
+        }
         home.writeSettings(settings, commandFile);
 
         Quenda quenda(home, desktop.environment());
-        const rig::User user(desktop.environment(), home.workDir());
-        const QString box = user.waitWindow(QStringLiteral("^Quenda$"), Quenda::kStartLimit);
-        ASSERT_FALSE(box.isEmpty()) << quenda.process().standardError().toStdString();
-        rig::settle(500ms);  // a start-up step run under the box would end the program now
-        ASSERT_TRUE(quenda.process().running()) << quenda.process().standardError().toStdString();
-        EXPECT_TRUE(quenda.process().standardError().contains(commandFile.toUtf8()));
-        EXPECT_EQ(quenda.process().standardError().contains("not a regular file"), piped)
-            << quenda.process().standardError().toStdString();
-
-        // Without XTEST nothing can be typed: the box is closed as a close button does.
-        desktop.x().requestClose(box.toULongLong());
-        EXPECT_TRUE(user.waitWindowGone(QStringLiteral("^Quenda$")));
         EXPECT_TRUE(rig::waitUntil(
-            [&] { return !desktop.x().dockedTrayIcons(QStringLiteral("quenda")).empty(); }, 10s));
+            [&] { return !desktop.x().dockedTrayIcons(QStringLiteral("quenda")).empty(); },
+            Quenda::kStartLimit))
+            << quenda.process().standardError().toStdString();
         EXPECT_TRUE(rig::waitUntil(
             [&] { return quenda.process().standardError().contains("no XTEST extension"); }, 5s));
-        EXPECT_TRUE(quenda.process().running()) << quenda.process().standardError().toStdString();
+        rig::settle(500ms);
+        // A notification is a tooltip, which no window manager would take; a box is not.
+        const std::vector<rig::XWindowInfo> shown =
+            desktop.x().topLevelsTitled(Quenda::kTitle, true);
+        EXPECT_FALSE(shown.empty()) << "no notification";
+        for (const rig::XWindowInfo& w : shown) {
+            EXPECT_TRUE(w.overrideRedirect) << "a box waits for an answer";
+        }
+        const QByteArray said = quenda.process().standardError();
+        EXPECT_TRUE(said.contains(commandFile.toUtf8())) << said.toStdString();
+        EXPECT_EQ(said.contains("not a regular file"), kind == Case::Piped) << said.toStdString();
+        EXPECT_EQ(said.contains("1 left out"), kind == Case::Overfull) << said.toStdString();
+        EXPECT_TRUE(quenda.process().running()) << said.toStdString();
     }
 }
 

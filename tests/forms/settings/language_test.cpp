@@ -132,6 +132,53 @@ TEST_F(LanguageTest, ChangingTheLanguageListAppliesCompleteNamesOnly) {
     EXPECT_EQ(widget<QMenu>(*form, "Nfile")->title(), QStringLiteral("&Файл"));
 }
 
+// Enter in the language list applies the name typed and leaves the dialog open; "Other"
+// picks a language file of the language folder, whose name becomes the language, and
+// refuses one elsewhere or a cancelled pick, keeping the language in effect.
+TEST_F(LanguageTest, EnterChoosesTheLanguageAndOtherPicksAFile) {
+    startWithLanguage(QStringLiteral("Russian"));
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("Lng"))));
+    for (const char* name : {"Lng/Pirate.lng", "Pirate.lng"}) {
+        QFile file(path(QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Menu.File: Arr\r\n");
+    }
+    QComboBox* list = nullptr;
+    openDialog(
+        [&](TPropertiesF& d) {
+            d.show();
+            list = widget<QComboBox>(d, "ComboBox1");
+            list->lineEdit()->clear();
+            QTest::keyClicks(list->lineEdit(), QStringLiteral("English"));
+            QTest::keyClick(list->lineEdit(), Qt::Key_Return);
+            EXPECT_TRUE(d.isVisible()) << "Enter pressed OK";
+            EXPECT_EQ(widget<QMenu>(*form, "Nfile")->title(), QStringLiteral("&File"));
+
+            const QString none;
+            for (const QString& picked : {path(QStringLiteral("Pirate.lng")), none}) {
+                prompts.openName = picked;
+                pick(list, QStringLiteral("Other"));
+                EXPECT_EQ(list->currentText(), QStringLiteral("English"));
+                EXPECT_EQ(state.settings.language, QStringLiteral("English"));
+            }
+            ASSERT_EQ(prompts.count(ScriptedPrompts::Kind::OpenFile), 2);
+            EXPECT_EQ(prompts.asked.back().text, QStringLiteral("*.lng"));
+            EXPECT_EQ(QDir(prompts.asked.back().folder), QDir(path(QStringLiteral("Lng"))));
+            ASSERT_EQ(errors.messages.size(), 1);
+            EXPECT_TRUE(errors.messages[0].contains(path(QStringLiteral("Lng"))))
+                << errors.messages[0].toStdString();
+
+            prompts.openName = path(QStringLiteral("Lng/Pirate.lng"));
+            pick(list, QStringLiteral("Other"));
+            EXPECT_EQ(list->currentText(), QStringLiteral("Pirate"));
+            EXPECT_EQ(state.settings.language, QStringLiteral("Pirate"));
+            EXPECT_EQ(widget<QMenu>(*form, "Nfile")->title(), QStringLiteral("Arr"));
+        },
+        false);
+    EXPECT_EQ(errors.messages.size(), 1) << errors.messages.join('\n').toStdString();
+    EXPECT_EQ(state.settings.language, QStringLiteral("Pirate"));
+}
+
 // Only the windows registered with a program's appearance take its language and
 // font: another program's windows beside it keep theirs, and a registered window
 // that is gone is passed over.

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
+#include <cerrno>
+#include <cstring>
 
 #include "actions/countdown_windows.h"
 #include "actions/hint_window.h"
@@ -176,17 +178,24 @@ TEST_F(PropertiesTest, ContinuousMovementBeforeTheFirstOpeningIsNoConfiguredStep
     EXPECT_EQ(state.settings.stepMouse, configured);
 }
 
-// A value that would break the program is refused by name; nothing of OK is taken
-// and the dialog stays open.
+// A value that would break the program is refused, named as its label reads and
+// why in the interface's language; nothing of OK is taken and the dialog stays open.
 TEST_F(PropertiesTest, OkRefusesValuesThatAreNoPositiveWholeNumbers) {
     startWithLanguage(QStringLiteral("Russian"));
+    const QString notWhole = QStringLiteral("(это не целое число)");
+    const QString belowOne = QStringLiteral("(значение должно быть не меньше 1)");
     const struct {
         const char* edit;
         const char* value;
-        const char* field;
-    } cases[] = {{"Edit1", "12x", "Pause command"}, {"Edit1", "0", "Pause command"},
-                 {"Edit3", "0", "Pause reboot"},    {"Edit4", "", "Timer ambit"},
-                 {"Edit5", "-2", "Step Mouse"},     {"ErepeatWindow", "0", "Repeat window"}};
+        QString field;
+        QString reason;
+    } cases[] = {
+        {"Edit1", "12x", QStringLiteral("Пауза между приемом команд: '12x'"), notWhole},
+        {"Edit1", "0", QStringLiteral("Пауза между приемом команд: '0'"), belowOne},
+        {"Edit3", "0", QStringLiteral("Выключение (перезагрузка) через (сек.): '0'"), belowOne},
+        {"Edit4", "", QStringLiteral("Предел таймера (мин.): ''"), notWhole},
+        {"Edit5", "-2", QStringLiteral("Шаг движения мыши: '-2'"), belowOne},
+        {"ErepeatWindow", "0", QStringLiteral("Окно повтора кнопки (мс): '0'"), belowOne}};
     for (const auto& c : cases) {
         errors.messages.clear();
         openDialog(
@@ -200,9 +209,8 @@ TEST_F(PropertiesTest, OkRefusesValuesThatAreNoPositiveWholeNumbers) {
             true);
         EXPECT_EQ(dialog->result(), QDialog::Rejected) << c.value;
         ASSERT_EQ(errors.messages.size(), 1) << c.value;
-        EXPECT_TRUE(errors.messages[0].startsWith(QLatin1String(c.field)))
-            << errors.messages[0].toStdString();
-        EXPECT_TRUE(errors.messages[0].contains(QStringLiteral("'%1'").arg(c.value)));
+        EXPECT_TRUE(errors.messages[0].startsWith(c.field)) << errors.messages[0].toStdString();
+        EXPECT_TRUE(errors.messages[0].contains(c.reason)) << errors.messages[0].toStdString();
         EXPECT_EQ(state.settings.pauseCommand, QStringLiteral("120"));
         EXPECT_EQ(state.settings.pauseReboot, QStringLiteral("999"));
     }
@@ -213,7 +221,32 @@ TEST_F(PropertiesTest, OkRefusesValuesThatAreNoPositiveWholeNumbers) {
         },
         true);
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    // Refused by OK, then the dialog closed without it: the step it opened with stays.
+    ASSERT_EQ(errors.messages.size(), 2);
+    EXPECT_TRUE(errors.messages[1].endsWith(QStringLiteral("Шаг таймера (мин.) остается 10.")))
+        << errors.messages[1].toStdString();
+    EXPECT_EQ(state.settings.timerStep, QStringLiteral("10"));
+
+    // The timer step is taken as typed, but closing without OK does not keep one that
+    // OK refuses: the step the dialog opened with comes back, also into a Save.
+    errors.messages.clear();
+    openDialog([](TPropertiesF& d) { widget<QComboBox>(d, "ComboBox7")->setEditText("x"); }, false);
+    EXPECT_EQ(state.settings.timerStep, QStringLiteral("10"));
+    ASSERT_EQ(errors.messages.size(), 1);
+    EXPECT_TRUE(errors.messages[0].startsWith(QStringLiteral("Шаг таймера (мин.): 'x'")))
+        << errors.messages[0].toStdString();
+    EXPECT_TRUE(errors.messages[0].endsWith(QStringLiteral("Шаг таймера (мин.) остается 10.")))
+        << errors.messages[0].toStdString();
+    openDialog(
+        [](TPropertiesF& d) {
+            EXPECT_EQ(widget<QComboBox>(d, "ComboBox7")->currentText(), QStringLiteral("10"));
+            widget<QComboBox>(d, "ComboBox7")->setEditText("5");
+        },
+        false);
+    EXPECT_EQ(state.settings.timerStep, QStringLiteral("5"));
     EXPECT_EQ(errors.messages.size(), 1);
+    widget<QAction>(*form, "Nsave")->trigger();
+    EXPECT_TRUE(readBytes(QStringLiteral("QUENDA.ini")).contains("Timer step: 5"));
 }
 
 // The box loads ticked on the first opening, after the start-up: loading it is no
@@ -336,6 +369,19 @@ TEST_F(PropertiesTest, PortReopensOnTheDeviceNamedInTheList) {
                false);
     ASSERT_EQ(errors.messages.size(), 2);
     EXPECT_TRUE(errors.messages[1].contains("/dev/quenda-no-such-port"));
+
+    // A device that is there and does not open as a port gives the system's reason.
+    const QString notAPort = path(QStringLiteral("remote.pci"));
+    openDialog(
+        [&](TPropertiesF& d) {
+            widget<QComboBox>(d, "ComboBox3")->setEditText("9600");
+            widget<QComboBox>(d, "ComboBoxDevice")->setEditText(notAPort);
+        },
+        false);
+    ASSERT_EQ(errors.messages.size(), 3);
+    EXPECT_TRUE(errors.messages[2].contains(notAPort)) << errors.messages[2].toStdString();
+    EXPECT_TRUE(errors.messages[2].contains(QString::fromLocal8Bit(std::strerror(ENOTTY))))
+        << errors.messages[2].toStdString();
 }
 
 TEST_F(PropertiesTest, FontDialogTakesNamedColoursAndSingleStylesOnly) {
@@ -372,13 +418,44 @@ TEST_F(PropertiesTest, FontDialogTakesNamedColoursAndSingleStylesOnly) {
     EXPECT_EQ(hint->palette().color(QPalette::WindowText), QColor(Qt::blue));
     EXPECT_TRUE(hint->font().italic());
 
-    // A size that is no number: reported, and no font dialog.
-    state.settings.fontSize = QStringLiteral("big");
-    bool ran = false;
-    prompts.editFont = [&](QFont&, QColor&) { ran = true; };
-    dialog->Button2Click();
-    EXPECT_FALSE(ran);
-    EXPECT_EQ(errors.messages.size(), 1);
+    // A size the windows cannot use opens the font dialog at the size they use
+    // instead, so the dialog mends it; cancelled, it writes that size.
+    const struct {
+        const char* stored;
+        int opened;
+    } sizes[] = {{"big", 18}, {"0", 6}, {"999", 48}, {"12", 12}};
+    for (const auto& size : sizes) {
+        state.settings.fontSize = QLatin1String(size.stored);
+        prompts.editFont = [&](QFont& font, QColor&) { given = font; };
+        dialog->Button2Click();
+        EXPECT_EQ(given.pointSize(), size.opened) << size.stored;
+        EXPECT_EQ(s.fontSize, QString::number(size.opened)) << size.stored;
+        EXPECT_EQ(hint->font().pointSize(), size.opened) << size.stored;
+    }
+    EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join('\n').toStdString();
+}
+
+// A font size in the settings file that no window could show is said at start, with
+// the size used instead; the countdown windows stay within the screen.
+TEST_F(PropertiesTest, FontSizeFromTheFileIsKeptToWhatAScreenHolds) {
+    writeCommandFile(QStringLiteral("remote.pci"), Remote::kHeader, Remote::commands());
+    writeSettings(path(QStringLiteral("remote.pci")));
+    setSetting(QStringLiteral("Language: Russian"), QStringLiteral("Language: English"));
+    setSetting(QStringLiteral("Pause command: 120"),
+               QStringLiteral("Pause command: 120\r\nFontSize: 999"));
+    start();
+    createDialog();
+    ASSERT_EQ(errors.messages.size(), 1) << errors.messages.join('\n').toStdString();
+    EXPECT_EQ(errors.messages[0],
+              QStringLiteral("The font size of the on-screen windows, '999', is not a whole "
+                             "number from 6 to 48; they use 48. Choose a size with the Font "
+                             "button of the settings."));
+    EXPECT_EQ(state.settings.fontSize, QStringLiteral("999")) << "the file's text is kept";
+    EXPECT_EQ(widget<QLabel>(*form->runner()->HintF(), "LabelHint")->font().pointSize(), 48);
+    EXPECT_EQ(widget<QLabel>(*form->runner()->ShutDownF(), "LabelShutDown")->font().pointSize(),
+              48);
+    EXPECT_LE(form->runner()->ShutDownF()->width(),
+              QGuiApplication::primaryScreen()->geometry().width());
 }
 
 // A countdown window is as wide as its count text with " 9999" in the overlay font,

@@ -199,6 +199,15 @@ TEST(LanguageFile, UserFileFirstThenBuiltInCopy) {
         TestFiles::writeBytes(folder + QStringLiteral("Lng/English.lng"), "Menu.File: Y\r\n"));
     EXPECT_EQ(LanguageFile::locate(folder, QStringLiteral("English")),
               folder + QStringLiteral("Lng/English.lng"));
+    // A name that is a path reads nothing outside the language folder, even a
+    // language file that is there.
+    ASSERT_TRUE(TestFiles::writeBytes(folder + QStringLiteral("x.lng"), "Menu.File: Z\r\n"));
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("Lng/sub")));
+    ASSERT_TRUE(
+        TestFiles::writeBytes(folder + QStringLiteral("Lng/sub/y.lng"), "Menu.File: Z\r\n"));
+    for (const char* name : {"../x", "sub/y", "sub\\y", "C:y", "/etc/x"}) {
+        EXPECT_TRUE(LanguageFile::locate(folder, QLatin1String(name)).isEmpty()) << name;
+    }
 }
 
 // Qt's own words follow the interface language where Qt has a translation for it,

@@ -204,6 +204,7 @@ struct XInspector::Impl {
         XWindowAttributes a;
         if (XGetWindowAttributes(dpy, w, &a)) {
             i.viewable = a.map_state == IsViewable;
+            i.overrideRedirect = a.override_redirect != 0;
             int x = 0, y = 0;
             Window ignored = 0;
             XTranslateCoordinates(dpy, w, root, 0, 0, &x, &y, &ignored);

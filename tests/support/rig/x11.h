@@ -32,7 +32,8 @@ struct XWindowInfo {
     QString instance;  // WM_CLASS, first part
     QString klass;     // WM_CLASS, second part
     bool viewable = false;
-    QRect rect;  // in root coordinates
+    bool overrideRedirect = false;  // a popup or tooltip, which no window manager takes
+    QRect rect;                     // in root coordinates
 };
 
 // A connection of the test itself to the server, for looking at windows.

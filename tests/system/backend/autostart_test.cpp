@@ -119,12 +119,16 @@ TEST_F(Autostart, CapabilitiesSayWhatThisDesktopLacks) {
 
 // One copy holds the lock until it goes; a link planted where the lock file belongs
 // (in a temporary folder other users share) is never followed, so the file it points
-// to keeps its contents, and the program runs unchecked rather than not at all.
+// to keeps its contents, and the lock is held in the user's cache folder instead, so
+// a second copy is still refused. Where no lock can be had there either, the program
+// runs and says why it did not check.
 TEST(SingleInstanceLock, HeldByOneCopyAndNeverWrittenThroughALink) {
     rig::TestHome home;
     rig::ScopedVariable runtimeDir("XDG_RUNTIME_DIR");
+    rig::ScopedVariable cacheHome("XDG_CACHE_HOME");
     ASSERT_TRUE(QDir().mkpath(home.work(QStringLiteral("run"))));
     runtimeDir.set(home.work(QStringLiteral("run")).toLocal8Bit());
+    cacheHome.set(home.work(QStringLiteral("cache")).toLocal8Bit());
     {
         LinuxPlatform first;
         LinuxPlatform second;
@@ -138,6 +142,21 @@ TEST(SingleInstanceLock, HeldByOneCopyAndNeverWrittenThroughALink) {
     rig::writeFile(precious, "keep me");
     ASSERT_TRUE(QFile::remove(lock));
     ASSERT_TRUE(QFile::link(precious, lock));
-    EXPECT_TRUE(LinuxPlatform().claimSingleInstance());
+    {
+        LinuxPlatform first;
+        LinuxPlatform second;
+        EXPECT_TRUE(first.claimSingleInstance());
+        EXPECT_TRUE(first.singleInstanceUnchecked().isEmpty());
+        EXPECT_FALSE(second.claimSingleInstance());
+    }
+    EXPECT_EQ(rig::readFile(precious), QByteArray("keep me"));
+
+    // Where the cache folder should be stands a file: no lock can be had there either.
+    rig::writeFile(home.work(QStringLiteral("not-a-folder")), "");
+    cacheHome.set(home.work(QStringLiteral("not-a-folder")).toLocal8Bit());
+    LinuxPlatform unchecked;
+    EXPECT_TRUE(unchecked.claimSingleInstance());
+    EXPECT_TRUE(unchecked.singleInstanceUnchecked().contains(lock))
+        << unchecked.singleInstanceUnchecked().toStdString();
     EXPECT_EQ(rig::readFile(precious), QByteArray("keep me"));
 }
