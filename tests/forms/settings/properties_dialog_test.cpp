@@ -63,6 +63,10 @@ TEST_F(PropertiesTest, CloseBoxAndCancelTakeOnlyTheFieldsTakenOnChange) {
                 widget<QLineEdit>(d, "ErecDel1")->setText(QStringLiteral("FF"));
                 pick(widget<QComboBox>(d, "ComboBox3"), QStringLiteral("19200"));
                 widget<QCheckBox>(d, "CheckBox2")->setChecked(!cancelButton);
+                // "Play sounds" (first "no") and "Show command" (first "yes") swap.
+                for (const char* box : {"CheckBox3", "CheckBox4"}) {
+                    widget<QCheckBox>(d, box)->toggle();
+                }
                 if (cancelButton) {
                     QTest::mouseClick(widget<QPushButton>(d, "Button3"), Qt::LeftButton);
                     EXPECT_FALSE(d.isVisible());
@@ -75,6 +79,8 @@ TEST_F(PropertiesTest, CloseBoxAndCancelTakeOnlyTheFieldsTakenOnChange) {
         EXPECT_EQ(state.settings.comBaud, QStringLiteral("19200"));
         EXPECT_EQ(state.settings.loadMinimized,
                   cancelButton ? QStringLiteral("no") : QStringLiteral("yes"));
+        EXPECT_EQ(state.settings.playSounds, cancelButton ? "no" : "yes");
+        EXPECT_EQ(state.settings.showCommand, cancelButton ? "yes" : "no");
         EXPECT_EQ(widget<IntervalTimer>(*form, "Timer1")->interval(), 120);
         EXPECT_EQ(waits, QList<int>{300});
     }
@@ -206,14 +212,20 @@ TEST_F(PropertiesTest, OkRefusesValuesThatAreNoPositiveWholeNumbers) {
         EXPECT_EQ(state.settings.pauseCommand, QStringLiteral("120"));
         EXPECT_EQ(state.settings.pauseReboot, QStringLiteral("999"));
     }
-    errors.messages.clear();
-    openDialog(
-        [](TPropertiesF& d) {
-            widget<QComboBox>(d, "ComboBox7")->setEditText(QStringLiteral("ten"));
-        },
-        true);
-    EXPECT_EQ(dialog->result(), QDialog::Rejected);
-    EXPECT_EQ(errors.messages.size(), 1);
+    for (const auto& [list, field] :
+         {std::pair{"ComboBox7", "Timer step"}, std::pair{"ComboBox9", "Step Mouse click"}}) {
+        errors.messages.clear();
+        openDialog(
+            [list = list](TPropertiesF& d) {
+                widget<QComboBox>(d, list)->setEditText(QStringLiteral("ten"));
+            },
+            true);
+        EXPECT_EQ(dialog->result(), QDialog::Rejected) << list;
+        ASSERT_EQ(errors.messages.size(), 1) << list;
+        EXPECT_TRUE(errors.messages[0].startsWith(QLatin1String(field)))
+            << errors.messages[0].toStdString();
+        widget<QComboBox>(*dialog, list)->setEditText(QStringLiteral("5"));
+    }
 }
 
 // The box loads ticked on the first opening, after the start-up: loading it is no
