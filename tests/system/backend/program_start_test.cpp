@@ -19,8 +19,33 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// Whether every child process of ours has been waited for (a zombie is still listed).
+bool allChildrenReaped() {
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile children(tasks.filePath(task + QStringLiteral("/children")));
+        if (children.open(QIODevice::ReadOnly) && !children.readAll().trimmed().isEmpty()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 class ProgramStart : public ::testing::Test {
   protected:
+    // The backend waits for a started program from the event loop, which then drops
+    // its watch of it: the loop runs until every program started has ended and been
+    // waited for, so no watch outlives the test.
+    void TearDown() override {
+        EXPECT_TRUE(waitUntil(
+            [] {
+                QCoreApplication::processEvents();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                return allChildrenReaped();
+            },
+            10s));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     QString path(const QString& name) const { return home_.work(name); }
     static bool appears(const QString& file) {
         return waitUntil([&] { return QFile::exists(file); }, 5s);
