@@ -41,6 +41,13 @@ TEST_F(PropertiesTest, FirstOpeningLoadsEveryControlFromTheSettings) {
     EXPECT_EQ(widget<QComboBox>(d, "ComboBox9")->currentText(), QStringLiteral("3"));
     EXPECT_FALSE(widget<QCheckBox>(d, "CheckBox1")->isChecked());
     EXPECT_TRUE(widget<QCheckBox>(d, "CheckBox4")->isChecked());  // "Show command: yes" by default
+    // The numbers of the timer page stand in one column.
+    const QRect column = widget<QWidget>(d, "Edit3")->geometry();
+    for (const char* field : {"ComboBox6", "ComboBox7", "Edit4", "Edit5", "ComboBox9"}) {
+        const QRect place = widget<QWidget>(d, field)->geometry();
+        EXPECT_EQ(std::pair(place.left(), place.width()), std::pair(column.left(), column.width()))
+            << field;
+    }
     // Of fixed size, at least the built-in one; wider where the texts need it.
     EXPECT_EQ(d.minimumSize(), d.maximumSize());
     EXPECT_GE(d.width(), 362);
