@@ -326,6 +326,11 @@ TEST(SaveFailure, ASaveThatCannotFinishLeavesAWholeFile) {
 
         rig::Environment env = desktop.environment();
         env.set(QStringLiteral("LD_PRELOAD"), QStringLiteral(QUENDA_FILE_FAULTS));
+        // A sanitized program wants its runtime loaded first; the fault library is.
+        const QString sanitizer = env.value(QStringLiteral("ASAN_OPTIONS"));
+        env.set(QStringLiteral("ASAN_OPTIONS"),
+                (sanitizer.isEmpty() ? QString() : sanitizer + QLatin1Char(':')) +
+                    QStringLiteral("verify_asan_link_order=0"));
         env.set(QStringLiteral("QUENDA_FAULT_FOLDER"), folder);
         env.set(QStringLiteral("QUENDA_FAULT_NO_NEW_FILES"), c.noNewFiles ? "1" : "0");
         env.set(QStringLiteral("QUENDA_FAULT_SLOW_WRITE"), c.fullDisk ? "0" : "20");

@@ -11,6 +11,7 @@
 #include <QTabWidget>
 
 #include "actions/countdown_windows.h"
+#include "core/text_file.h"
 #include "editor/command_runner.h"
 #include "editor/command_tree.h"
 #include "editor/name_dialogs.h"
@@ -236,6 +237,18 @@ TEST_F(LanguageTest, MissingFileAtCreationStillLoadsTheControls) {
     EXPECT_EQ(widget<QLineEdit>(*dialog, "Edit1")->text(), QStringLiteral("120"));
     EXPECT_EQ(items(widget<QComboBox>(*panel(), "ComboBox2")).size(), 7);
     EXPECT_EQ(widget<QMenu>(*form, "Nfile")->title(), QStringLiteral("&Файл"));
+
+    // A file too long to read is there: it is named with that reason, not as missing.
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Lng")));
+    QFile big(path(QStringLiteral("Lng/Big.lng")));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly) && big.resize(TextFile::kMaxBytes + 1));
+    big.close();
+    errors.messages.clear();
+    state.settings.language = QStringLiteral("Big");
+    EXPECT_FALSE(appearance->applyLanguage());
+    ASSERT_EQ(errors.messages.size(), 1);
+    EXPECT_TRUE(errors.messages[0].contains(QStringLiteral("are refused")))
+        << errors.messages[0].toStdString();
 }
 
 // The start-up's port message waits for the language the start applies,
@@ -336,9 +349,13 @@ void expectFits(TPropertiesF& d, bool wholeTabTexts) {
 TEST_F(LanguageTest, SettingsDialogFitsItsTextsInEveryLanguage) {
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Lng")));
     writeLongestTexts(path(QStringLiteral("Lng/Longest.lng")));
-    startWithLanguage(QStringLiteral("Russian"));
+    startWithLanguage(QStringLiteral("Longest"));
     dialog->buildControls();
     dialog->show();  // the tabs take their places once shown
+    {
+        SCOPED_TRACE("pages built in the language in effect");
+        expectFits(*dialog, false);
+    }
     for (const QString& language : {QStringLiteral("Russian"), QStringLiteral("English"),
                                     QStringLiteral("Longest"), QStringLiteral("Russian")}) {
         SCOPED_TRACE(language.toStdString());

@@ -43,6 +43,13 @@ TEST_F(PropertiesTest, FirstOpeningLoadsEveryControlFromTheSettings) {
     EXPECT_EQ(widget<QComboBox>(d, "ComboBox9")->currentText(), QStringLiteral("3"));
     EXPECT_FALSE(widget<QCheckBox>(d, "CheckBox1")->isChecked());
     EXPECT_TRUE(widget<QCheckBox>(d, "CheckBox4")->isChecked());  // "Show command: yes" by default
+    // The numbers of the timer page stand in one column.
+    const QRect column = widget<QWidget>(d, "Edit3")->geometry();
+    for (const char* field : {"ComboBox6", "ComboBox7", "Edit4", "Edit5", "ComboBox9"}) {
+        const QRect place = widget<QWidget>(d, field)->geometry();
+        EXPECT_EQ(std::pair(place.left(), place.width()), std::pair(column.left(), column.width()))
+            << field;
+    }
     // Of fixed size, at least the built-in one; wider where the texts need it.
     EXPECT_EQ(d.minimumSize(), d.maximumSize());
     EXPECT_GE(d.width(), 362);
@@ -65,6 +72,10 @@ TEST_F(PropertiesTest, CloseBoxAndCancelTakeOnlyTheFieldsTakenOnChange) {
                 widget<QLineEdit>(d, "ErecDel1")->setText(QStringLiteral("FF"));
                 pick(widget<QComboBox>(d, "ComboBox3"), QStringLiteral("19200"));
                 widget<QCheckBox>(d, "CheckBox2")->setChecked(!cancelButton);
+                // "Play sounds" (first "no") and "Show command" (first "yes") swap.
+                for (const char* box : {"CheckBox3", "CheckBox4"}) {
+                    widget<QCheckBox>(d, box)->toggle();
+                }
                 if (cancelButton) {
                     QTest::mouseClick(widget<QPushButton>(d, "Button3"), Qt::LeftButton);
                     EXPECT_FALSE(d.isVisible());
@@ -77,6 +88,8 @@ TEST_F(PropertiesTest, CloseBoxAndCancelTakeOnlyTheFieldsTakenOnChange) {
         EXPECT_EQ(state.settings.comBaud, QStringLiteral("19200"));
         EXPECT_EQ(state.settings.loadMinimized,
                   cancelButton ? QStringLiteral("no") : QStringLiteral("yes"));
+        EXPECT_EQ(state.settings.playSounds, cancelButton ? "no" : "yes");
+        EXPECT_EQ(state.settings.showCommand, cancelButton ? "yes" : "no");
         EXPECT_EQ(widget<IntervalTimer>(*form, "Timer1")->interval(), 120);
         EXPECT_EQ(waits, QList<int>{300});
     }
@@ -247,6 +260,18 @@ TEST_F(PropertiesTest, OkRefusesValuesThatAreNoPositiveWholeNumbers) {
     EXPECT_EQ(errors.messages.size(), 1);
     widget<QAction>(*form, "Nsave")->trigger();
     EXPECT_TRUE(readBytes(QStringLiteral("QUENDA.ini")).contains("Timer step: 5"));
+    // OK checks the mouse click step as well, naming its field.
+    errors.messages.clear();
+    openDialog(
+        [](TPropertiesF& d) {
+            widget<QComboBox>(d, "ComboBox9")->setEditText(QStringLiteral("ten"));
+        },
+        true);
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    ASSERT_FALSE(errors.messages.empty());
+    EXPECT_TRUE(
+        errors.messages[0].startsWith(QStringLiteral("Шаг движения мыши при нажатой левой кнопке")))
+        << errors.messages[0].toStdString();
 }
 
 // The box loads ticked on the first opening, after the start-up: loading it is no

@@ -293,14 +293,27 @@ TEST(TimerAction, APressShowsTheMinutesLeftAndReArmsWithThem) {
     EXPECT_EQ(rig.state.timerMinutesLeft, 0);
     rig.timer.reset();
     EXPECT_FALSE(rig.minuteTick.enabled());
+
+    // An expiry while a press's window shows resets what it shows: closing it then
+    // arms nothing, whatever minutes were left before.
+    rig.press(2);
+    rig.timer.Timer2Timer();
+    rig.press(1);  // shows 10
+    rig.expiry.setEnabled(false);
+    rig.timer.reset();
+    rig.timer.close();
+    EXPECT_FALSE(rig.expiry.enabled());
 }
 
 TEST(TimerAction, PastTheAmbitItWrapsToZeroAndBadSettingsAreReported) {
-    TimerRig rig("10", "120");
-    rig.state.timerMinutesLeft = 130;
-    EXPECT_EQ(rig.press(1), QStringList{"T \"Таймер 0\""});
-    rig.timer.close();
-    EXPECT_FALSE(rig.expiry.enabled());
+    // {minutes the press would show, what it shows}: the ambit itself still shows.
+    for (const auto& [next, shown] : {std::pair{130, 0}, std::pair{121, 0}, std::pair{120, 120}}) {
+        TimerRig rig("10", "120");
+        rig.state.timerMinutesLeft = next;
+        EXPECT_EQ(rig.press(1), QStringList{QStringLiteral("T \"Таймер %1\"").arg(shown)});
+        rig.timer.close();
+        EXPECT_EQ(rig.expiry.enabled(), shown > 0) << next;
+    }
 
     TimerRig bad("ten", "120");
     bad.press(1);

@@ -200,6 +200,27 @@ Quenda::Quenda(TestHome& home, const Environment& env, const QStringList& argume
     process_ = ChildProcess(options);
 }
 
+Quenda::~Quenda() {
+    const bool ending = process_.running();
+    if (ending) {
+        process_.stop(kEndLimit);
+    }
+    const std::optional<int> status = process_.waitForExit(milliseconds(0));
+    if (ending && status != 0) {
+        ADD_FAILURE() << "the program did not end normally on SIGTERM: status "
+                      << status.value_or(-1);
+    }
+    const QByteArray errors = process_.standardError();
+    for (const char* report :
+         {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"}) {
+        if (errors.contains(report)) {
+            ADD_FAILURE() << "the program's standard error holds a sanitizer's report:\n"
+                          << errors.left(60000).toStdString();
+            break;
+        }
+    }
+}
+
 std::optional<XWindowInfo> Quenda::waitForMainWindow(XInspector& x, milliseconds limit) {
     std::optional<XWindowInfo> found;
     waitUntil(

@@ -107,7 +107,15 @@ class Quenda {
     // at once.
     static constexpr milliseconds kStartLimit = milliseconds(30000);
 
+    // Time to end normally, a sanitized build's leak check at the exit included.
+    static constexpr milliseconds kEndLimit = milliseconds(30000);
+
     Quenda(TestHome& home, const Environment& env, const QStringList& arguments = {});
+    // A program still running is ended as the session ends it (SIGTERM, which it
+    // takes as a normal quit) and must exit with 0 within kEndLimit. Either way the
+    // test fails when the program's standard error holds a sanitizer's report.
+    ~Quenda();
+    Quenda(Quenda&&) = delete;
     ChildProcess& process() { return process_; }
     // The program's viewable main window, once it shows within `limit`.
     std::optional<XWindowInfo> waitForMainWindow(XInspector& x, milliseconds limit = kStartLimit);

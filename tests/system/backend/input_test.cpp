@@ -129,6 +129,28 @@ TEST_F(InputTest, EveryKeyOfTheTableArrivesWhateverTheKeyboardMap) {
     // A release of a key never pressed here binds nothing.
     platform_->keyUp(0x86);  // F23
     EXPECT_EQ(mapNow(), before);
+    // A spare keycode keeps its keysym while its key is held, past the moment after
+    // another key's release.
+    const auto inMap = [&](KeySym sym) {
+        const std::vector<KeySym> now = mapNow();
+        return std::find(now.begin(), now.end(), sym) != now.end();
+    };
+    platform_->keyDown(0x87);  // F24
+    platform_->keyDown(0x86);  // F23
+    platform_->keyUp(0x86);
+    EXPECT_FALSE(waitUntil(
+        [&] {
+            QCoreApplication::processEvents();
+            return !inMap(XK_F24);
+        },
+        2000ms));
+    platform_->keyUp(0x87);
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            QCoreApplication::processEvents();
+            return mapNow() == before;
+        },
+        3000ms));
     // And when the program ends before that moment.
     platform_->keyDown(0x87);  // F24
     platform_->keyUp(0x87);

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <thread>
 
 #include "platform/linux/command_start.h"
@@ -18,8 +19,33 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// Whether every child process of ours has been waited for (a zombie is still listed).
+bool allChildrenReaped() {
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile children(tasks.filePath(task + QStringLiteral("/children")));
+        if (children.open(QIODevice::ReadOnly) && !children.readAll().trimmed().isEmpty()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 class ProgramStart : public ::testing::Test {
   protected:
+    // The backend waits for a started program from the event loop, which then drops
+    // its watch of it: the loop runs until every program started has ended and been
+    // waited for, so no watch outlives the test.
+    void TearDown() override {
+        EXPECT_TRUE(waitUntil(
+            [] {
+                QCoreApplication::processEvents();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                return allChildrenReaped();
+            },
+            10s));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     QString path(const QString& name) const { return home_.work(name); }
     static bool appears(const QString& file) {
         return waitUntil([&] { return QFile::exists(file); }, 5s);
@@ -91,14 +117,20 @@ TEST_F(ProgramStart, StartsProgramsWithTheirArgumentsAndNoShell) {
         5s))
         << contents(path("plain-ran")).toStdString();
 
-    // A bare name is a program on PATH, even where the current folder holds one.
+    // A bare name is a program on PATH, even where the current folder holds one; a
+    // relative path is one from the current folder, with its arguments too.
     writeExecutable(path("touch"),
                     QStringLiteral("#!/bin/sh\n: > '%1'\n").arg(path("shadowed")).toUtf8());
+    QDir().mkpath(path("tools"));
+    writeExecutable(path("tools/mark"), "#!/bin/sh\n: > \"$1\"\n");
     const QString folder = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(home_.workDir()));
     const bool started = platform_.startCommand(QStringLiteral("touch"));
+    const bool relative = platform_.startCommand(QStringLiteral("tools/mark relative-ran"));
     QDir::setCurrent(folder);
     EXPECT_TRUE(started) << "/usr/bin/touch, which fails without arguments";
+    EXPECT_TRUE(relative) << platform_.startFailure().toStdString();
+    EXPECT_TRUE(appears(path("relative-ran")));
     std::this_thread::sleep_for(300ms);
     EXPECT_FALSE(QFile::exists(path("shadowed")));
 }
@@ -135,6 +167,16 @@ TEST(CommandWords, SplitAsTheShellSplitsWithoutExpanding) {
 // when it ends it is waited for and leaves no zombie, whether the start came from
 // a thread with an event loop (which watches it) or from one without.
 TEST_F(ProgramStart, StartsTheProgramDetachedAndWaitsForItsEnd) {
+    // Our own standard input is a file here, so a child that inherited it would show.
+    const int ourInput = dup(STDIN_FILENO);
+    ASSERT_GE(ourInput, 0);
+    QFile input(path("our-input"));
+    ASSERT_TRUE(input.open(QIODevice::ReadWrite));
+    ASSERT_EQ(dup2(input.handle(), STDIN_FILENO), STDIN_FILENO);
+    const auto restoreInput = qScopeGuard([ourInput] {
+        dup2(ourInput, STDIN_FILENO);
+        close(ourInput);
+    });
     for (const bool fromEventLoop : {true, false}) {
         SCOPED_TRACE(fromEventLoop ? "from the event loop's thread" : "from a plain thread");
         qputenv("QUENDA_START_MARK", "inherited");
@@ -181,12 +223,14 @@ TEST_F(ProgramStart, StartsTheProgramDetachedAndWaitsForItsEnd) {
 
 TEST_F(ProgramStart, RefusesLinesThatNameNothingAndSaysWhy) {
     installFakeOpener(path("opened"));
+    QFile(path("notes.txt")).open(QIODevice::WriteOnly);
     const QStringList refused = {
         QString(),
         QStringLiteral("   "),
         QStringLiteral("/nonexistent/program arg"),
         QStringLiteral("quenda-no-such-program"),
-        home_.workDir(),  // a folder is no document
+        home_.workDir(),                                  // a folder is no document
+        path("notes.txt") + QStringLiteral(" and more"),  // a document is the whole line
         QStringLiteral("/usr/bin/touch \"") + path("never"),
     };
     for (const QString& line : refused) {

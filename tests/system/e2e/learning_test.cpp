@@ -1,6 +1,8 @@
 // Teaching a command its code the way a user does: select it, open the learning
 // dialog, press "Start over", press the remote's button five times, "Accept", save.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <QFile>
 #include <QImage>
 #include <functional>
 #include <optional>
@@ -33,6 +35,13 @@ void click(Session& s, QPoint at, int button = 1) {
     xdotool(s, {"mousemove", QString::number(at.x()), QString::number(at.y()), "click",
                 QString::number(button)});
     std::this_thread::sleep_for(250ms);
+}
+
+// Right-clicks `at` and waits for the context menu: keys sent before it is up would
+// go to the tree instead.
+void openContextMenu(Session& s, QPoint at) {
+    click(s, at, 3);
+    EXPECT_TRUE(rig::waitUntil([&] { return s.hint().has_value(); }, 10s)) << "no context menu";
 }
 
 std::optional<rig::XWindowInfo> shownDialog(Session& s, const QString& title,
@@ -156,7 +165,7 @@ TEST(Learning, FivePressesTeachTheSelectedCommandItsCodeAndSaveKeepsIt) {
         }
 
         // "Learn ..." from its context menu.
-        click(s, row, 3);
+        openContextMenu(s, row);
         xdotool(s, {"key", "--delay", "60", "Down", "Down", "Return"});
         const std::optional<rig::XWindowInfo> dialog = learningDialog(s, 5s);
         ASSERT_TRUE(dialog) << s.programErrors();
@@ -242,7 +251,7 @@ TEST(Learning, AnotherCommandFileLoadedMeanwhileClosesTheDialog) {
     const QRect main = s.mainWindow().rect;
     const QPoint row = main.topLeft() + QPoint(kTreeX, kHeaderRowY + 2 * kRowHeight);
     click(s, row);
-    click(s, row, 3);
+    openContextMenu(s, row);
     xdotool(s, {"key", "--delay", "60", "Down", "Return"});  // "новая команда"
     const auto newCommand = shownDialog(s, QStringLiteral("Новая команда"), 5s);
     ASSERT_TRUE(newCommand) << s.programErrors();
@@ -251,7 +260,7 @@ TEST(Learning, AnotherCommandFileLoadedMeanwhileClosesTheDialog) {
     ASSERT_TRUE(rig::waitUntil(
         [&] { return s.x().topLevelsTitled(QStringLiteral("Новая команда"), true).empty(); }, 3s));
 
-    click(s, row, 3);
+    openContextMenu(s, row);
     xdotool(s, {"key", "--delay", "60", "Down", "Down", "Return"});
     const auto learning = russianLearningDialog(s, 5s);
     ASSERT_TRUE(learning) << s.programErrors();
@@ -259,11 +268,16 @@ TEST(Learning, AnotherCommandFileLoadedMeanwhileClosesTheDialog) {
 
     s.press("K");  // matched as usual while the dialog does not collect
     EXPECT_TRUE(rig::waitUntil(
-        [&] { return s.x().topLevelsTitled(QStringLiteral("Обучение ..."), true).empty(); }, 5s))
+        [&] { return s.x().topLevelsTitled(QStringLiteral("Обучение ..."), true).empty(); }, 10s))
         << "the dialog stayed open for a command that is gone";
-    // Saved, the other file keeps the codes it had.
+    // Saved (a save puts a new file in place), the other file keeps the codes it had.
+    const auto fileId = [&] {
+        struct stat st = {};
+        return ::stat(QFile::encodeName(other).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const ino_t loaded = fileId();
     rig::pressKeys(s.env(), s.mainWindow().id, QStringLiteral("ctrl+s"));
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(rig::waitUntil([&] { return fileId() != loaded; }, 10s)) << "not saved";
     EXPECT_TRUE(rig::readFile(other).contains("\r\nName: Second\r\nCode:  55\r\n"))
         << rig::readFile(other).toStdString();
 }

@@ -258,6 +258,15 @@ TEST(PressReception, APressWhileAPassWaitsStartsTheNextPass) {
     EXPECT_EQ(host.events, (QStringList{"log  S10EF", "dispatch 1", "feedback 1", "log  S20DF",
                                         "dispatch 2", "feedback 2"}));
     EXPECT_TRUE(errors.messages.isEmpty());
+
+    // The writer gone is a loss, said once: the descriptor, which would read the end
+    // of the file again and again, is closed until the device is back.
+    pipe.closeWriter();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !errors.messages.isEmpty(); }, 3000));
+    QTest::qWait(300);
+    EXPECT_EQ(errors.messages.size(), 1) << errors.messages.join('\n').toStdString();
+    EXPECT_FALSE(reception.link().isOpen());
+    EXPECT_TRUE(reception.link().waitingForDevice());
     reception.closePort();
 }
 
