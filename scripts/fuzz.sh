@@ -10,7 +10,7 @@ set -e
 cd "$(dirname "$0")/.."
 SECONDS_EACH=${1:-60}
 [ $# -gt 0 ] && shift
-TARGETS=${*:-"command_file settings reception language"}
+TARGETS=${*:-"command_file settings reception language lircd_lines input_events setting_values text_file recognition sound_file command_start captions"}
 TREE=build-fuzz
 
 if [ ! -f "$TREE/CMakeCache.txt" ]; then
