@@ -22,6 +22,9 @@ for name in $TARGETS; do
     cmake --build "$TREE" -j2 --target "${name}_fuzz"
 done
 
+# Leaks of system libraries the program cannot mend are listed in fuzz/leaks.supp.
+LSAN_OPTIONS="suppressions=$(pwd)/fuzz/leaks.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export LSAN_OPTIONS
 status=0
 for name in $TARGETS; do
     mkdir -p "$TREE/corpus/$name"
