@@ -80,7 +80,8 @@ void InputEvents::take(quint16 type, quint16 code, qint32 value, qint64 microsec
         keyRepeated_ = false;
     } else if (type == EV_SYN && code == SYN_REPORT) {
         if (scancode_) {
-            const qint64 sinceLast = microseconds - lastMicroseconds_;
+            // Wraps as the times do: far apart they are simply no repeat.
+            const qint64 sinceLast = qint64(quint64(microseconds) - quint64(lastMicroseconds_));
             const bool sameSoon = lastScancode_ == scancode_ && sinceLast >= 0 &&
                                   sinceLast <= qint64(repeatPeriodMs(protocol_) + kLateMs) * 1000;
             out << DecodedPress{codeText(*scancode_, protocol_), keyRepeated_ || sameSoon};

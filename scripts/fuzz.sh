@@ -10,7 +10,7 @@ set -e
 cd "$(dirname "$0")/.."
 SECONDS_EACH=${1:-60}
 [ $# -gt 0 ] && shift
-TARGETS=${*:-"command_file settings reception language"}
+TARGETS=${*:-"command_file settings reception language lircd_lines input_events setting_values text_file recognition sound_file command_start captions"}
 TREE=build-fuzz
 
 if [ ! -f "$TREE/CMakeCache.txt" ]; then
@@ -22,6 +22,9 @@ for name in $TARGETS; do
     cmake --build "$TREE" -j2 --target "${name}_fuzz"
 done
 
+# Leaks of system libraries the program cannot mend are listed in fuzz/leaks.supp.
+LSAN_OPTIONS="suppressions=$(pwd)/fuzz/leaks.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export LSAN_OPTIONS
 status=0
 for name in $TARGETS; do
     mkdir -p "$TREE/corpus/$name"

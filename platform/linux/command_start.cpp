@@ -26,17 +26,16 @@ namespace {
 // Told the exit status of a started process that ended with one other than 0.
 using EndedInFailure = std::function<void(int status)>;
 
-bool isExecutableFile(const QFileInfo& f) {
+bool executableFile(const QFileInfo& f) {
     return f.isFile() && f.isExecutable();
 }
 
 // The program a command's first word names, or empty.
-QString resolveProgram(const QString& word) {
+QString resolveProgram(const QString& word, const CommandFiles& files) {
     if (word.contains(QLatin1Char('/'))) {
-        const QFileInfo f(word);
-        return isExecutableFile(f) ? f.absoluteFilePath() : QString();
+        return files.isExecutableFile(word) ? files.absolutePath(word) : QString();
     }
-    return QStandardPaths::findExecutable(word);
+    return files.findOnPath(word);
 }
 
 // Waits for a started process when it ends, so that it does not stay behind as a
@@ -158,6 +157,11 @@ QString errorText(int error) {
 
 CommandWords splitCommandLine(const QString& commandLine) {
     CommandWords result;
+    // The system's strings end at a NUL: the words after one would be dropped unseen.
+    if (commandLine.contains(QChar(0))) {
+        result.failure = QStringLiteral("The command line holds a NUL character.");
+        return result;
+    }
     const QByteArray line = QFile::encodeName(commandLine);
     gchar** argv = nullptr;
     GError* error = nullptr;
@@ -174,9 +178,42 @@ CommandWords splitCommandLine(const QString& commandLine) {
     return result;
 }
 
-// The order: the whole line as an executable file; else its first word as the
-// program and the others as its arguments; else the whole line, or its one word,
-// as a document for the opener.
+CommandFiles CommandFiles::ofSystem() {
+    return {[](const QString& path) { return executableFile(QFileInfo(path)); },
+            [](const QString& path) { return QFileInfo(path).isFile(); },
+            [](const QString& path) { return QFileInfo(path).absoluteFilePath(); },
+            [](const QString& name) { return QStandardPaths::findExecutable(name); }};
+}
+
+CommandStart planCommandStart(const QString& commandLine, const CommandFiles& files) {
+    CommandStart plan;
+    plan.line = commandLine.trimmed();
+    if (plan.line.isEmpty()) {
+        plan.failure = QStringLiteral("The command line is empty.");
+        return plan;
+    }
+    // Only a path is taken as a whole for a program: a bare name is looked up on
+    // PATH, never in the current folder.
+    if (plan.line.contains(QLatin1Char('/')) && files.isExecutableFile(plan.line)) {
+        plan.wholeProgram = files.absolutePath(plan.line);
+    }
+    const CommandWords split = splitCommandLine(plan.line);
+    plan.words = split.words;
+    plan.failure = split.failure;
+    if (!plan.words.isEmpty()) {
+        plan.program = resolveProgram(plan.words.first(), files);
+        if (plan.program.isEmpty()) {
+            plan.failure = QStringLiteral("No program %1 was found.").arg(plan.words.first());
+        }
+    }
+    if (files.isFile(plan.line)) {
+        plan.document = files.absolutePath(plan.line);
+    } else if (plan.words.size() == 1 && files.isFile(plan.words.first())) {
+        plan.document = files.absolutePath(plan.words.first());
+    }
+    return plan;
+}
+
 bool startCommandLine(const QString& commandLine, QString* failure,
                       const std::function<void(const QString&)>& openerFailed) {
     const auto fail = [failure](const QString& reason) {
@@ -185,40 +222,24 @@ bool startCommandLine(const QString& commandLine, QString* failure,
         }
         return false;
     };
-    const QString line = commandLine.trimmed();
-    if (line.isEmpty()) {
-        return fail(QStringLiteral("The command line is empty."));
-    }
+    const CommandStart plan = planCommandStart(commandLine, CommandFiles::ofSystem());
     // A file that cannot be executed although marked so (a document with the
     // executable bit, say) is opened as a document.
-    // Only a path is taken as a whole for a program: a bare name is looked up on
-    // PATH, never in the current folder.
-    const QFileInfo whole(line);
-    const bool path = line.contains(QLatin1Char('/'));
-    if (path && isExecutableFile(whole) && spawnProgram(whole.absoluteFilePath(), {line}) == 0) {
+    if (!plan.wholeProgram.isEmpty() && spawnProgram(plan.wholeProgram, {plan.line}) == 0) {
         return true;
     }
-    const CommandWords split = splitCommandLine(line);
-    QString reason = split.failure;
-    if (!split.words.isEmpty()) {
-        const QString program = resolveProgram(split.words.first());
-        if (program.isEmpty()) {
-            reason = QStringLiteral("No program %1 was found.").arg(split.words.first());
-        } else if (const int error = spawnProgram(program, split.words)) {
-            reason = QStringLiteral("%1: %2").arg(program, errorText(error));
-        } else {
+    QString reason = plan.failure;
+    if (!plan.program.isEmpty()) {
+        const int error = spawnProgram(plan.program, plan.words);
+        if (error == 0) {
             return true;
         }
+        reason = QStringLiteral("%1: %2").arg(plan.program, errorText(error));
     }
-    QString document;
-    if (whole.isFile()) {
-        document = whole.absoluteFilePath();
-    } else if (split.words.size() == 1 && QFileInfo(split.words.first()).isFile()) {
-        document = QFileInfo(split.words.first()).absoluteFilePath();
-    }
-    if (document.isEmpty()) {
+    if (plan.document.isEmpty()) {
         return fail(reason);
     }
+    const QString& document = plan.document;
     const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     if (opener.isEmpty()) {
         return fail(QStringLiteral("Documents are opened with xdg-open, which was not found."));

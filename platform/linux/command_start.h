@@ -28,3 +28,29 @@ struct CommandWords {
     QString failure;
 };
 CommandWords splitCommandLine(const QString& commandLine);
+
+// What the start rules need to know of the files a line names.
+struct CommandFiles {
+    std::function<bool(const QString& path)> isExecutableFile;
+    std::function<bool(const QString& path)> isFile;
+    std::function<QString(const QString& path)> absolutePath;
+    // The program a bare name (no slash) names on PATH, or empty.
+    std::function<QString(const QString& name)> findOnPath;
+
+    // The files of this system and its PATH.
+    static CommandFiles ofSystem();
+};
+
+// What startCommandLine tries, in this order, until one starts: the whole line as a
+// program (only a path, never a bare name), the first word as the program with the
+// other words as its arguments, the line or its one word as a document. Deciding
+// only: nothing is started.
+struct CommandStart {
+    QString line;          // the command line without surrounding blanks
+    QString wholeProgram;  // the line as the path of a program, run with no arguments
+    QStringList words;     // the line split into words
+    QString program;       // the program the first word names
+    QString document;      // the file the opener is given
+    QString failure;       // why the words name no program
+};
+CommandStart planCommandStart(const QString& commandLine, const CommandFiles& files);

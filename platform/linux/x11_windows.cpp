@@ -1,5 +1,6 @@
 #include "platform/linux/x11_windows.h"
 
+#include "platform/linux/caption_property.h"
 #include "platform/window_captions.h"
 
 #include <QByteArray>
@@ -99,34 +100,30 @@ std::vector<Window> children(Display* d, Window w) {
 // Text of a WM_NAME style property in whichever encoding the client chose.
 QString decodeText(Display* d, Window w, Atom name) {
     const Property p = readProperty(d, w, name, AnyPropertyType);
-    if (p.format != 8 || p.data.isEmpty()) {
-        return {};
-    }
     const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
-    if (p.type == utf8) {
-        return QString::fromUtf8(p.data);
-    }
-    if (p.type == XA_STRING) {
-        return QString::fromLatin1(p.data);
-    }
+    const CaptionProperty::Encoding encoding = p.type == utf8 ? CaptionProperty::Encoding::Utf8
+                                               : p.type == XA_STRING
+                                                   ? CaptionProperty::Encoding::Latin1
+                                                   : CaptionProperty::Encoding::Other;
     // COMPOUND_TEXT and other encodings: let Xlib convert.
-    XTextProperty tp{};
-    tp.value = reinterpret_cast<unsigned char*>(const_cast<char*>(p.data.constData()));
-    tp.encoding = p.type;
-    tp.format = 8;
-    tp.nitems = static_cast<unsigned long>(p.data.size());
-    char** list = nullptr;
-    int count = 0;
-    QString text;
-    if (Xutf8TextPropertyToTextList(d, &tp, &list, &count) >= Success && list && count > 0) {
-        text = QString::fromUtf8(list[0]);
-    } else {
-        text = QString::fromLatin1(p.data);
-    }
-    if (list) {
-        XFreeStringList(list);
-    }
-    return text;
+    const auto convert = [d, &p](const QByteArray& items) -> std::optional<QString> {
+        XTextProperty tp{};
+        tp.value = reinterpret_cast<unsigned char*>(const_cast<char*>(items.constData()));
+        tp.encoding = p.type;
+        tp.format = 8;
+        tp.nitems = static_cast<unsigned long>(items.size());
+        char** list = nullptr;
+        int count = 0;
+        std::optional<QString> text;
+        if (Xutf8TextPropertyToTextList(d, &tp, &list, &count) >= Success && list && count > 0) {
+            text = QString::fromUtf8(list[0]);
+        }
+        if (list) {
+            XFreeStringList(list);
+        }
+        return text;
+    };
+    return CaptionProperty::text(encoding, p.format, p.data, convert);
 }
 
 }  // namespace

@@ -10,13 +10,13 @@
 namespace {
 
 // One record at `ms` milliseconds.
-QByteArray record(int ms, quint16 type, quint16 code, qint32 value) {
+QByteArray record(qint64 ms, quint16 type, quint16 code, qint32 value) {
     return inputEventRecord(ms, type, code, value);
 }
 
 // A receiver's report of one frame: its scancode, the key it maps to (value 1 for a
 // new press, 2 for the input layer's repeat, none without a keymap), then the end.
-QByteArray frame(int ms, qint32 scancode, int keyValue = -1) {
+QByteArray frame(qint64 ms, qint32 scancode, int keyValue = -1) {
     QByteArray bytes = record(ms, EV_MSC, MSC_SCAN, scancode);
     if (keyValue >= 0) {
         bytes += record(ms, EV_KEY, KEY_OK, keyValue);
@@ -67,6 +67,10 @@ TEST(InputEvents, Reports) {
              record(0, EV_SYN, SYN_REPORT, 0) + frame(10, 0x20df),
          {{" S20DF", false}}},
         {"no report end yet", {}, record(0, EV_MSC, MSC_SCAN, 0x10ef), {}},
+        {"times from no clock, far apart",
+         {},
+         frame(-9'000'000'000'000'000, 0x10ef) + frame(9'000'000'000'000'000, 0x10ef),
+         {{" S10EF", false}, {" S10EF", false}}},
     };
     for (const Case& c : cases) {
         InputEvents events(c.protocol);

@@ -9,7 +9,7 @@
 
 #include "reception/lircd_lines.h"
 #include "reception/receiver_device.h"
-#include "recording_host.h"
+#include "reception_fixture.h"
 
 // lircd's lines: a press is "<code> <repeat, hex> <button> <remote>"; anything else is
 // passed over, and no line, however broken, is a press by accident.

@@ -5,7 +5,7 @@
 #include "core/command_file.h"
 #include "reception/held_button.h"
 #include "reception/recognition_text.h"
-#include "recording_host.h"
+#include "reception_fixture.h"
 
 TEST_F(ReceptionTest, ByteFilter) {
     struct Case {

@@ -309,6 +309,14 @@ void XInspector::requestClose(std::uint64_t id) {
     XSync(d_->dpy, False);
 }
 
+void XInspector::setText(std::uint64_t id, const char* property, const char* type,
+                         const QByteArray& bytes) {
+    XChangeProperty(d_->dpy, static_cast<Window>(id), d_->atom(property), d_->atom(type), 8,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(bytes.constData()),
+                    int(bytes.size()));
+    XSync(d_->dpy, False);
+}
+
 QString XInspector::wmState(std::uint64_t id) {
     XSync(d_->dpy, False);
     const Atom wmState = d_->atom("WM_STATE");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QRect>
 #include <QString>
 #include <cstdint>
@@ -60,6 +61,9 @@ class XInspector {
     // Asks the window to close, as a window manager's close button does
     // (WM_DELETE_WINDOW); needs no XTEST.
     void requestClose(std::uint64_t id);
+    // Stores bytes as a window's text property of the given type, as a client sets
+    // its caption (8-bit items, stored as they are).
+    void setText(std::uint64_t id, const char* property, const char* type, const QByteArray& bytes);
 
     // Windows of the given WM_CLASS instance docked in a tray host's panel.
     std::vector<XWindowInfo> dockedTrayIcons(const QString& instance);

@@ -155,10 +155,14 @@ TEST(CommandWords, SplitAsTheShellSplitsWithoutExpanding) {
         EXPECT_EQ(split.words, row.words) << row.line;
         EXPECT_TRUE(split.failure.isEmpty()) << row.line;
     }
-    for (const char* unbalanced : {R"(gedit "notes)", "gedit 'notes", R"(gedit "a\" b)", ""}) {
-        const CommandWords split = splitCommandLine(QString::fromUtf8(unbalanced));
-        EXPECT_TRUE(split.words.isEmpty()) << unbalanced;
-        EXPECT_FALSE(split.failure.isEmpty()) << unbalanced;
+    // Quotes left open, nothing at all, and a NUL (which would cut the line short).
+    const QString withNul = QStringLiteral("gedit notes") + QChar(0) + QStringLiteral(" other");
+    for (const QString& unsplittable :
+         {QStringLiteral(R"(gedit "notes)"), QStringLiteral("gedit 'notes"),
+          QStringLiteral(R"(gedit "a\" b)"), QString(), withNul}) {
+        const CommandWords split = splitCommandLine(unsplittable);
+        EXPECT_TRUE(split.words.isEmpty()) << unsplittable.toStdString();
+        EXPECT_FALSE(split.failure.isEmpty()) << unsplittable.toStdString();
     }
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sndfile.h>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -150,8 +151,17 @@ TEST(SoundDecoder, CutsLongSoundsAndRejectsWhatIsNoSound) {
     writeFile(dir.filePath("text.wav"), "plain text, not a sound");
     writeFile(dir.filePath("empty.wav"), QByteArray());
     writeFile(dir.filePath("header.wav"), whole.seek(0) ? whole.read(44) : QByteArray());
-    for (const char* bad : {"text.wav", "empty.wav", "header.wav", "missing.wav"}) {
-        EXPECT_FALSE(decodeSoundFile(dir.filePath(bad), kLimit)) << bad;
+    // A named pipe or a folder is never opened (a pipe would hold the player) and
+    // says why; the other files are refused as no sound.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath("pipe.wav")).constData(), 0600), 0);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.wav"));
+    for (const char* bad :
+         {"text.wav", "empty.wav", "header.wav", "missing.wav", "pipe.wav", "folder.wav"}) {
+        bool notRegular = false;
+        EXPECT_FALSE(decodeSoundFile(dir.filePath(bad), kLimit, &notRegular)) << bad;
+        EXPECT_EQ(notRegular,
+                  QByteArray(bad).startsWith("pipe") || QByteArray(bad).startsWith("folder"))
+            << bad;
     }
     EXPECT_FALSE(decodeSoundFile(QString(), kLimit));
 }

@@ -77,6 +77,13 @@ TEST_F(WindowsUnderWindowManager, FindsTheClientWindowByItsWholeCaptionOnly) {
     EXPECT_EQ(platform_->findWindow(QStringLiteral("Übersicht Ωmega")),
               idOf(QStringLiteral("Übersicht Ωmega")));
     EXPECT_NE(platform_->findWindow(QStringLiteral("Caf\u00e9 legacy")), 0u);
+    // A text property is a list of strings, each ended by a NUL: the caption is the
+    // first, whatever the encoding.
+    const std::uint64_t legacyId = idOf(QStringLiteral("Caf\u00e9 legacy"));
+    x().setText(legacyId, "WM_NAME", "STRING", QByteArray("Caf\xe9 legacy\0second", 18));
+    EXPECT_EQ(platform_->findWindow(QStringLiteral("Caf\u00e9 legacy")), legacyId);
+    x().setText(tool, "_NET_WM_NAME", "UTF8_STRING", QByteArray("Report - Editor\0", 16));
+    EXPECT_EQ(platform_->findWindow(QStringLiteral("Report - Editor")), tool);
 
     // An iconified window is still found.
     platform_->minimizeWindow(tool);

@@ -15,7 +15,7 @@
 #include <optional>
 #include <thread>
 
-#include "recording_host.h"
+#include "reception_fixture.h"
 #include "support/rig/ir_receivers.h"
 #include "support/rig/pty.h"
 
