@@ -123,8 +123,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 pass = true;
                 break;
             case 4:
+                // Bytes whose pass is already timed are left to it.
+                pass = reception.Edit1.text().isEmpty() || !timer1.enabled();
                 reception.heldButtonTimer();
-                pass = true;
                 break;
             case 5:
                 state.setLearning(!state.learning());

@@ -81,14 +81,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                            "a port of whole numbers and a device converts");
     }
 
-    const std::optional<OverlayFont> font = OverlayFont::fromSettings(s);
-    FuzzInput::require(font.has_value() == spelledNumber(s.fontSize).has_value(),
-                       "the font converts when its size is a whole number");
-    if (font) {
-        FuzzInput::require(
-            font->pointSize == *spelledNumber(s.fontSize) && font->family == s.fontName,
-            "the font's size and family as written");
-    }
+    // Any size text gives a font a screen holds: a whole number brought within the
+    // sizes, any other text the default size.
+    const OverlayFont font = OverlayFont::fromSettings(s);
+    const std::optional<int> spelled = spelledNumber(s.fontSize);
+    const int expected = !spelled                                ? OverlayFont::kDefaultSize
+                         : *spelled < OverlayFont::kSmallestSize ? OverlayFont::kSmallestSize
+                         : *spelled > OverlayFont::kLargestSize  ? OverlayFont::kLargestSize
+                                                                 : *spelled;
+    FuzzInput::require(font.pointSize == expected && font.family == s.fontName,
+                       "the font's size within the sizes and its family as written");
+    FuzzInput::require(OverlayFont::sizeFits(s.fontSize) == (spelled && *spelled == expected),
+                       "a size fits exactly when it is a whole number within the sizes");
     std::uint32_t color = 0;
     if (FontColors::valueOf(s.fontColor, color)) {
         std::uint32_t again = 0;

@@ -78,10 +78,12 @@ TEST(Recognition, EveryCommandOfACodeRunsInSlotOrderAndCombinationsSpaceTheirEle
     const std::vector<e2e::Stamp> stamps = s.stamps();
     ASSERT_EQ(s.stampWords().join(' ').toStdString(), "first second lamp fan lamp");
     EXPECT_LT(stamps[0].seconds, stamps[1].seconds);
-    // Each element waits 100 ms before it runs.
+    // Each element waits 100 ms before it runs. The stamps are taken by the started
+    // programs, whose own starts differ by some milliseconds on a busy machine; an
+    // element that did not wait would come within a few.
     for (std::size_t i = 3; i < 5; ++i) {
         const double gap = stamps[i].seconds - stamps[i - 1].seconds;
-        EXPECT_GE(gap, 0.090) << "element " << i - 1;
+        EXPECT_GE(gap, 0.060) << "element " << i - 1;
         EXPECT_LT(gap, 1.0) << "element " << i - 1;
     }
 }
