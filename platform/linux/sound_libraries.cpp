@@ -206,10 +206,10 @@ int pa_proplist_sets(pa_proplist* p, const char* key, const char* value) {
     return theirs ? theirs(p, key, value) : -1;
 }
 
-int pa_sample_spec_valid(const pa_sample_spec* spec) {
+int pa_sample_spec_valid(const pa_sample_spec* layout) {
     static const auto theirs =
         resolve<decltype(::pa_sample_spec_valid)>(pulse(), "pa_sample_spec_valid");
-    return theirs ? theirs(spec) : 0;
+    return theirs ? theirs(layout) : 0;
 }
 
 int pa_stream_connect_playback(pa_stream* s, const char* dev, const pa_buffer_attr* attr,
